@@ -1,0 +1,67 @@
+#include "engine/log.h"
+#include "engine/main_thread_queue.h"
+#include "engine/ref.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Counted : engine::Ref {
+    static inline int alive = 0;
+    Counted() { ++alive; }
+    ~Counted() override { --alive; }
+    bool init(bool succeed) { return succeed; }
+};
+
+TEST(Ref, CreateConventionAutoreleasesOrDeletes)
+{
+    Counted* kept = engine::createWithInit<Counted>(true);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(engine::createWithInit<Counted>(false), nullptr);
+    EXPECT_EQ(Counted::alive, 1);
+    kept->retain();
+    engine::AutoreleasePool::drain();
+    EXPECT_EQ(Counted::alive, 1);
+    EXPECT_EQ(kept->getReferenceCount(), 1u);
+    kept->release();
+    EXPECT_EQ(Counted::alive, 0);
+}
+
+TEST(Log, SinkReceivesWholeLongLinesAndIsRestored)
+{
+    std::vector<std::string> lines;
+    auto previous = engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    const std::string longText(16 * 1024, 'x');
+    engine::log(">>%s", longText.c_str());
+    engine::logTagged(engine::LogPriority::Debug, "main", "hello");
+    engine::setLogSink(previous);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].size(), longText.size() + 2);
+    EXPECT_EQ(lines[1], "main: hello");
+}
+
+TEST(MainThreadQueue, RunsInArrivalOrderAndDefersWorkPostedWhileRunning)
+{
+    std::vector<int> ran;
+    std::thread worker([&] {
+        for (int i = 0; i < 3; ++i) {
+            engine::MainThreadQueue::post([&ran, i] { ran.push_back(i); });
+        }
+    });
+    worker.join();
+    engine::MainThreadQueue::post([&] { engine::MainThreadQueue::post([&] { ran.push_back(99); }); });
+    engine::MainThreadQueue::runPosted();
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
+    engine::MainThreadQueue::runPosted();
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 99}));
+    engine::MainThreadQueue::post([&] { ran.push_back(7); });
+    engine::MainThreadQueue::clear();
+    engine::MainThreadQueue::runPosted();
+    EXPECT_EQ(ran.size(), 4u);
+}
+
+}  // namespace
