@@ -292,6 +292,27 @@ TEST_F(EngineTest, OffStageNodeKeepsItsActionsAndSchedulesPausedWithTheirTimeLef
     EXPECT_EQ(panel->getNumberOfRunningActions(), 0u);
 }
 
+TEST_F(EngineTest, NodeEnteringAfterTheStartPointGetsItsFirstTimeNextFrame)
+{
+    engine::Scene* scene = startScene();
+    std::vector<std::uint64_t> fired;
+    engine::Node* early = engine::Node::create();
+    engine::Node* late = engine::Node::create();
+    // `late` gets its actions after the node that adds it, so it is stepped later in the same phase.
+    scene->runAction(engine::CallFunc::create([&] {
+        scene->addChild(early);
+        scene->addChild(late);
+    }));
+    for (engine::Node* node : {early, late}) {
+        node->runAction(engine::Sequence::create(engine::DelayTime::create(0.25f),
+                                                 engine::CallFunc::create([&] { fired.push_back(enginetest::currentFrame()); })));
+        node->scheduleOnce([&](float) { fired.push_back(enginetest::currentFrame()); }, 0.25f, "glow");
+    }
+    const std::uint64_t entered = enginetest::currentFrame();
+    headless::step(30);
+    EXPECT_EQ(fired, (std::vector<std::uint64_t>(4, entered + 15)));
+}
+
 TEST_F(EngineTest, RemovalWithoutCleanupKeepsSchedulesForTheReturn)
 {
     engine::Scene* scene = startScene();

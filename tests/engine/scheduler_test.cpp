@@ -33,7 +33,7 @@ struct DeadlineCase {
 // A deadline is reached in the first frame whose elapsed time is within 1e-4 s of it, counted in double.
 const DeadlineCase kDeadlines[] = {
     {1.0f / 60, 1.5f, 90}, {1.0f / 60, 3.8f, 228}, {1.0f / 60, 1.0f, 60}, {1.0f / 60, 3.0f, 180},
-    {1.0f / 60, 0.3f, 18}, {1.0f / 50, 1.5f, 75},  {1.0f / 64, 0.25f, 16},
+    {1.0f / 60, 0.3f, 18}, {1.0f / 50, 1.5f, 75},  {1.0f / 64, 0.25f, 16}, {1.0f / 60, 30.0f, 1800},
 };
 
 TEST_F(EngineTest, OneShotsFireInTheFrameTheirDeadlineIsReached)
