@@ -143,8 +143,16 @@ void FileUtils::addSearchPathBack(const std::string& path)
 
 std::string FileUtils::fullPathForFilename(const std::string& name)
 {
+    std::string fullPath = findFullPath(name);
+    if (fullPath.empty()) {
+        log("file not found in the search paths: %s", name.c_str());
+    }
+    return fullPath;
+}
+
+std::string FileUtils::findFullPath(const std::string& name)
+{
     if (name.empty()) {
-        log("no file for an empty name");
         return {};
     }
     if (isAbsolute(name)) {
@@ -160,7 +168,6 @@ std::string FileUtils::fullPathForFilename(const std::string& name)
             return candidate;
         }
     }
-    log("file not found in the search paths: %s", name.c_str());
     return {};
 }
 

@@ -34,6 +34,8 @@ public:
     // An absolute name as it is; else the first search path under which the file exists; else empty,
     // with a log line.
     std::string fullPathForFilename(const std::string& name);
+    // The same lookup without the log line, for callers that report a missing file their own way.
+    std::string findFullPath(const std::string& name);
 
     static std::optional<std::vector<std::uint8_t>> readBytes(const std::string& path);
     static std::optional<std::string> readText(const std::string& path);
