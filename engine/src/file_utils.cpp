@@ -1,10 +1,11 @@
 #include "engine/file_utils.h"
 
+#include "descriptor_io.h"
 #include "engine/engine_hooks.h"
 #include "engine/log.h"
+#include "path_text.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -16,14 +17,6 @@
 namespace engine {
 
 namespace {
-
-std::string withTrailingSlash(std::string path)
-{
-    if (path.empty() || path.back() != '/') {
-        path.push_back('/');
-    }
-    return path;
-}
 
 std::string currentFolder()
 {
@@ -188,19 +181,10 @@ bool FileUtils::writeFile(const std::string& path, const void* data, std::size_t
         log("cannot open %s for writing: %s", path.c_str(), std::strerror(errno));
         return false;
     }
-    const auto* bytes = static_cast<const char*>(data);
-    std::size_t written = 0;
-    while (written < size) {
-        const ssize_t put = ::write(descriptor, bytes + written, size - written);
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            log("cannot write %s: %s", path.c_str(), std::strerror(errno));
-            ::close(descriptor);
-            return false;
-        }
-        written += static_cast<std::size_t>(put);
+    if (!writeAll(descriptor, data, size)) {
+        log("cannot write %s: %s", path.c_str(), std::strerror(errno));
+        ::close(descriptor);
+        return false;
     }
     if (::close(descriptor) != 0) {
         log("cannot close %s: %s", path.c_str(), std::strerror(errno));

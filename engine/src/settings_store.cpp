@@ -2,11 +2,12 @@
 
 #include "engine/engine_hooks.h"
 #include "engine/file_utils.h"
+#include "descriptor_io.h"
 #include "engine/log.h"
+#include "path_text.h"
 #include "settings_codec.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
@@ -19,30 +20,6 @@ namespace {
 constexpr const char* fileName = "settings.txt";
 constexpr const char* temporarySuffix = ".tmp";
 constexpr const char* asideSuffix = ".unreadable-";
-
-std::string withTrailingSlash(std::string path)
-{
-    if (path.empty() || path.back() != '/') {
-        path.push_back('/');
-    }
-    return path;
-}
-
-bool writeAll(int descriptor, const std::string& text)
-{
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t put = ::write(descriptor, text.data() + written, text.size() - written);
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            return false;
-        }
-        written += static_cast<std::size_t>(put);
-    }
-    return true;
-}
 
 bool syncFolder(const std::string& folder)
 {
@@ -62,7 +39,7 @@ const char* writeDurably(const std::string& temporary, const std::string& target
     if (descriptor < 0) {
         return "create the temporary file";
     }
-    if (!writeAll(descriptor, text)) {
+    if (!writeAll(descriptor, text.data(), text.size())) {
         ::close(descriptor);
         return "write the temporary file";
     }

@@ -1,11 +1,13 @@
 #include "engine/zip_extraction.h"
 
+#include "descriptor_io.h"
 #include "engine/log.h"
+#include "path_text.h"
 
-#include <cerrno>
 #include <filesystem>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
@@ -13,14 +15,6 @@ namespace engine {
 namespace {
 
 constexpr std::size_t copyChunkSize = 8192;
-
-std::string withTrailingSlash(std::string path)
-{
-    if (path.empty() || path.back() != '/') {
-        path.push_back('/');
-    }
-    return path;
-}
 
 std::string normalized(const std::string& path)
 {
@@ -108,8 +102,14 @@ EntryCopy copyCurrentEntry(ZipReader& reader, const std::string& targetPath)
     if (!reader.openCurrentEntry()) {
         return {EntryCopyResult::CannotOpenEntry, 0};
     }
-    const int descriptor = ::open(targetPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (descriptor < 0) {
+    // Only a regular file is written (and removed again on failure): never a link, a device or a pipe.
+    const int descriptor =
+        ::open(targetPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    struct stat status {};
+    if (descriptor < 0 || ::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        if (descriptor >= 0) {
+            ::close(descriptor);
+        }
         reader.closeCurrentEntry();
         return {EntryCopyResult::CannotCreateTarget, 0};
     }
@@ -124,19 +124,8 @@ EntryCopy copyCurrentEntry(ZipReader& reader, const std::string& targetPath)
         if (got == 0) {
             break;
         }
-        std::size_t written = 0;
-        while (written < static_cast<std::size_t>(got)) {
-            const ssize_t put = ::write(descriptor, chunk + written, static_cast<std::size_t>(got) - written);
-            if (put < 0 && errno == EINTR) {
-                continue;
-            }
-            if (put <= 0) {
-                outcome.result = EntryCopyResult::WriteFailed;
-                break;
-            }
-            written += static_cast<std::size_t>(put);
-        }
-        if (outcome.result != EntryCopyResult::Copied) {
+        if (!writeAll(descriptor, chunk, static_cast<std::size_t>(got))) {
+            outcome.result = EntryCopyResult::WriteFailed;
             break;
         }
     }

@@ -250,6 +250,14 @@ TEST_F(ZipTest, TargetThatCannotBeCreatedIsReported)
     ASSERT_EQ(::symlink(victim.c_str(), (temp.path() + "link.txt").c_str()), 0);
     EXPECT_EQ(engine::copyCurrentEntry(reader, temp.path() + "link.txt").result, EntryCopyResult::CannotCreateTarget);
     EXPECT_EQ(FileUtils::readText(victim), "keep");
+
+    // A pipe in the entry's place neither blocks the copy nor is removed by it.
+    const std::string pipe = temp.path() + "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(engine::copyCurrentEntry(reader, pipe).result, EntryCopyResult::CannotCreateTarget);
+    struct stat status {};
+    ASSERT_EQ(::lstat(pipe.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
 }  // namespace
