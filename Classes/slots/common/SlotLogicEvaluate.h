@@ -1,0 +1,235 @@
+// Evaluating a machine's window: puzzle-token fills, double-height symbols, the 50 lines with wilds
+// standing in, and the window features.
+#pragma once
+
+#include "slots/common/SlotLogic.h"
+
+#include "DataCenter.h"
+#include "engine/log.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace vornhalt::slots {
+
+namespace detail {
+
+template <MachineTraits T>
+int* featureCounter(SpinResult<T>* result, FeatureCounter counter)
+{
+    switch (counter) {
+    case FeatureCounter::Scatter:
+        return &result->scatter;
+    case FeatureCounter::Bonus:
+        return &result->bonus;
+    case FeatureCounter::Exp:
+        return &result->exp;
+    case FeatureCounter::Fst:
+        return &result->fst;
+    case FeatureCounter::Puzzle:
+        return &result->puzzle;
+    case FeatureCounter::PuzzleWild:
+    case FeatureCounter::PuzzleMiddle:
+        if constexpr (T::spendsPuzzleTokens) {
+            return counter == FeatureCounter::PuzzleWild ? &result->pw : &result->pm;
+        }
+        break;
+    }
+    return nullptr;
+}
+
+// The reels of the paying run that a row with `count` marks, which is the outcome's sort key.
+inline int shotsOf(int count)
+{
+    return std::clamp(count, 0, kReelCount);
+}
+
+}  // namespace detail
+
+template <MachineTraits T>
+void SlotLogic<T>::calcSpinResult(int lineBet, LineData** paylines, int lineCount, SpinResult<T>* result,
+                                  LineData* /*spareLine*/, int* /*spareCells*/, bool /*freeSpin*/)
+{
+    if constexpr (T::spendsPuzzleTokens) {
+        spendPuzzleTokens();
+    }
+    SymbolReel<T> view[kReelCount];
+    expandDoubleHeights(view);
+    result->reset();
+    for (int reel = 0; reel < kReelCount; ++reel) {
+        for (int row = 0; row < kRowCount; ++row) {
+            result->window.rows[row].cells[reel] = view[reel].symbols[row].id;
+        }
+        result->window.stops[reel] = view[reel].stop;
+    }
+    evaluateLines(lineBet, paylines, lineCount, view, result);
+    evaluateWindowFeatures(result);
+}
+
+// A puzzle-wild token turns reel 0 into wilds, a puzzle-middle token fills reel 2 with one plain symbol.
+// The fills stay in symbolReels: they are what the reels show.
+template <MachineTraits T>
+void SlotLogic<T>::spendPuzzleTokens()
+{
+    DataCenter* data = DataCenter::sharedCenter();
+    const bool wildTaken = data->subPuzzleWild(1);
+    const bool middleTaken = data->subPuzzleMiddle(1);
+    for (int row = 0; row < kRowCount; ++row) {
+        if (wildTaken) {
+            symbolReels[0].symbols[row] = Symbol<T>(T::wildId, WILD);
+        }
+        if (middleTaken) {
+            symbolReels[2].symbols[row] = Symbol<T>(T::puzzleMiddleFillId, NORMAL);
+        }
+    }
+    engine::log(">> replace wild:%d, replace middle:%d", wildTaken ? 1 : 0, middleTaken ? 1 : 0);
+}
+
+// Works on a copy: a double-height symbol in row n also covers row n - 1, which takes its id (and its
+// kind when it is the wild). Two stacked ones at the bottom cannot both be shown, so row 2 gives way.
+template <MachineTraits T>
+void SlotLogic<T>::expandDoubleHeights(SymbolReel<T> (&view)[kReelCount])
+{
+    for (int reel = 0; reel < kReelCount; ++reel) {
+        view[reel] = symbolReels[reel];
+        std::vector<int>& covered = reels[reel].doubleRows;
+        covered.clear();
+        Symbol<T>* rows = view[reel].symbols;
+        if (isDoubleHeight<T>(rows[3].id) && isDoubleHeight<T>(rows[2].id)) {
+            engine::log(">>last and prev are double nodes, fixing");
+            rows[2] = Symbol<T>(1, NORMAL);
+        }
+        for (int row = 1; row < kRowCount; ++row) {
+            const int id = rows[row].id;
+            if (isDoubleHeight<T>(id)) {
+                engine::log(">> replace code:%d to code:%d", rows[row - 1].id, id);
+                rows[row - 1] = Symbol<T>(id, upperHalfType<T>(id));
+                covered.push_back(row - 1);
+            }
+        }
+    }
+}
+
+// The paying row of a line: the matching row of greatest pay, the later one among equal pays. Only the
+// rows that can start on this line are tried; the others cannot match (see plainRows_).
+template <MachineTraits T>
+int SlotLogic<T>::bestRowFor(const Symbol<T> (&line)[kReelCount]) const
+{
+    int best = -1;
+    int bestPay = 0;
+    const auto consider = [&](std::span<const int> candidates) {
+        for (int row : candidates) {
+            const Combination<T>& candidate = combinations[static_cast<std::size_t>(row)];
+            // Rows are stored by value, so the qualified call is the row's own operation.
+            if (!candidate.Combination<T>::match(line)) {
+                continue;
+            }
+            if (best < 0 || candidate.pay > bestPay || (candidate.pay == bestPay && row > best)) {
+                best = row;
+                bestPay = candidate.pay;
+            }
+        }
+    };
+    int firstNotWild = 0;
+    while (firstNotWild < kReelCount && line[firstNotWild].type == WILD) {
+        ++firstNotWild;
+    }
+    if (firstNotWild < kReelCount) {
+        consider(plainRows_.of(line[firstNotWild].id));
+    }
+    consider(otherRows_.of(line[0].id));
+    return best;
+}
+
+// One outcome per payline, ordered by the reels of their paying runs, most first; lines with equal runs
+// keep their payline order (a stable ordering, made by counting).
+template <MachineTraits T>
+void SlotLogic<T>::evaluateLines(int lineBet, LineData** paylines, int lineCount,
+                                 const SymbolReel<T> (&view)[kReelCount], SpinResult<T>* result)
+{
+    const auto symbolsOn = [&view](const LineData& payline, Symbol<T> (&line)[kReelCount]) {
+        for (int reel = 0; reel < kReelCount; ++reel) {
+            line[reel] = view[reel].symbols[payline.cells[reel]];
+        }
+    };
+    const std::size_t count = lineCount > 0 ? static_cast<std::size_t>(lineCount) : 0;
+    bestRowOfLine_.resize(count);
+    lineOrder_.resize(count);
+    std::array<int, kReelCount + 1> linesWithShots{};
+    for (std::size_t k = 0; k < count; ++k) {
+        Symbol<T> line[kReelCount];
+        symbolsOn(*paylines[k], line);
+        const int best = bestRowFor(line);
+        bestRowOfLine_[k] = best;
+        ++linesWithShots[static_cast<std::size_t>(best < 0 ? 0 : detail::shotsOf(combinations[best].count))];
+    }
+    std::array<int, kReelCount + 1> nextSlot{};
+    int slot = 0;
+    for (int shots = kReelCount; shots >= 0; --shots) {
+        nextSlot[static_cast<std::size_t>(shots)] = slot;
+        slot += linesWithShots[static_cast<std::size_t>(shots)];
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        const int best = bestRowOfLine_[k];
+        const int shots = best < 0 ? 0 : detail::shotsOf(combinations[best].count);
+        lineOrder_[static_cast<std::size_t>(nextSlot[static_cast<std::size_t>(shots)]++)] = static_cast<int>(k);
+    }
+
+    result->outcomes.reserve(count);
+    for (const int k : lineOrder_) {
+        Outcome<T>& outcome = result->outcomes.emplace_back();
+        outcome.line = *paylines[k];
+        symbolsOn(outcome.line, outcome.symbols);
+        const int best = bestRowOfLine_[static_cast<std::size_t>(k)];
+        if (best >= 0) {
+            const Combination<T>& row = combinations[static_cast<std::size_t>(best)];
+            outcome.pay = static_cast<std::int64_t>(lineBet) * row.pay;
+            result->totalWin += outcome.pay;
+            row.setLooks(&outcome);
+            outcome.win = true;
+        }
+    }
+}
+
+// Each counter ends as the greatest value among the matching rows of its symbol, 0 when none matches.
+template <MachineTraits T>
+void SlotLogic<T>::evaluateWindowFeatures(SpinResult<T>* result) const
+{
+    constexpr int kCountedIds = 32;
+    std::array<int, kCountedIds> cellsOfId{};
+    for (const LineData& row : result->window.rows) {
+        for (const int id : row.cells) {
+            if (id >= 0 && id < kCountedIds) {
+                ++cellsOfId[static_cast<std::size_t>(id)];
+            }
+        }
+    }
+    for (std::size_t i = 0; i < windowCombinations.size(); ++i) {
+        const WindowCombination<T>& row = windowCombinations[i];
+        const int id = row.symbol.id;
+        const bool matched = id >= 0 && id < kCountedIds ? row.matchesCount(cellsOfId[static_cast<std::size_t>(id)])
+                                                          : row.match(result->window);
+        if (!matched || featureCounterOfRow_[i] < 0) {
+            continue;
+        }
+        int* counter = detail::featureCounter(result, static_cast<FeatureCounter>(featureCounterOfRow_[i]));
+        if (counter != nullptr && row.pay > *counter) {
+            *counter = row.pay;
+        }
+    }
+}
+
+template <MachineTraits T>
+int SlotLogic<T>::getLineId(const Outcome<T>& outcome) const
+{
+    const int cells = std::min(outcome.line.count, kReelCount);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (std::equal(outcome.line.cells, outcome.line.cells + cells, lines[i].cells)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+}  // namespace vornhalt::slots
