@@ -78,15 +78,17 @@ TYPED_TEST(Config, WindowFeatureListGivesEachRoleItsShareOfRows)
     EXPECT_EQ(found, featureRowsOf(T::machine));
 }
 
-TYPED_TEST(Config, RepeatedFeatureCallsAlternateTheirCounts)
+TEST(ConfigFeatures, RepeatedExperienceCallsAlternateTheirCounts)
 {
-    using T = TypeParam;
-    if (T::machine <= 2) {
-        GTEST_SKIP() << "the experience rows are listed once";
-    }
-    const auto& rows = this->engine_.logic().windowCombinations;
-    for (int i = 0; i < 14; ++i) {
-        EXPECT_EQ(rows[static_cast<std::size_t>(i)].count, i % 2 == 0 ? 1 : 2);
+    for (int machine = 3; machine <= 8; ++machine) {
+        withMachine(machine, [&]<class T>() {
+            LogCapture quiet;
+            Engine<T> engine;
+            const auto& rows = engine.logic().windowCombinations;
+            for (int i = 0; i < 14; ++i) {
+                EXPECT_EQ(rows[static_cast<std::size_t>(i)].count, i % 2 == 0 ? 1 : 2) << "machine " << machine;
+            }
+        });
     }
 }
 

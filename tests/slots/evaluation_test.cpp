@@ -174,9 +174,8 @@ TYPED_TEST(Lines, AgreeWithAWalkOfTheWholePaytableOnAnyWindow)
 TYPED_TEST(Lines, EvaluatingTwiceGivesTheSameResult)
 {
     using T = TypeParam;
-    if constexpr (T::spendsPuzzleTokens) {
-        GTEST_SKIP() << "each evaluation may spend puzzle tokens";
-    } else {
+    playerWith(0, 0);
+    {
         srand48(31);
         for (int reel = 0; reel < 5; ++reel) {
             this->engine_.logic().reels[reel].genSymbolResultEx(&this->engine_.logic().symbolReels[reel]);
@@ -295,7 +294,8 @@ TEST(FreshWindow, ExpandsItsDoubleHeightSymbolsOnMachineFive)
         EXPECT_TRUE(std::equal(expected[row], expected[row] + 5, window.rows[row].cells)) << "row " << row;
     }
     for (int reel = 0; reel < 5; ++reel) {
-        EXPECT_EQ(engine.logic().reels[reel].doubleRows, reel < 3 ? std::vector<int>{0, 2} : std::vector<int>{2});
+        const std::vector<int> covered = reel < 3 ? std::vector<int>{0, 2} : std::vector<int>{2};
+        EXPECT_EQ(engine.logic().reels[reel].doubleRows, covered);
     }
     int winning = 0;
     int fiveOfFour = 0;

@@ -66,12 +66,15 @@ TEST(DoubleNodeQueries, MachinesOneAndTwoHaveNone)
     static_assert(HasDoubleNodeQueries<slots3::Symbol>);
 }
 
+template <class R>
+concept HasPuzzlePieceCounters = requires(R r) { r.pw + r.pm; };
+
 TEST(PuzzlePieceCounters, ExistOnMachinesFiveAndSixOnly)
 {
-    static_assert(requires(slots5::SpinResult r) { r.pw + r.pm; });
-    static_assert(requires(slots6::SpinResult r) { r.pw + r.pm; });
-    static_assert(!requires(slots1::SpinResult r) { r.pw; });
-    static_assert(!requires(slots7::SpinResult r) { r.pm; });
+    static_assert(HasPuzzlePieceCounters<slots5::SpinResult>);
+    static_assert(HasPuzzlePieceCounters<slots6::SpinResult>);
+    static_assert(!HasPuzzlePieceCounters<slots1::SpinResult>);
+    static_assert(!HasPuzzlePieceCounters<slots7::SpinResult>);
 }
 
 slots1::Outcome outcomeWithMask(std::array<int, 5> mask)

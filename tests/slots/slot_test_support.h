@@ -11,6 +11,7 @@
 #include "slots/slots7/SlotMath.h"
 #include "slots/slots8/SlotMath.h"
 
+#include "DataCenter.h"
 #include "engine/log.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,22 @@ slots::Symbol<T> plain(int id)
 }
 
 using Rows = std::array<std::array<int, 5>, 4>;
+
+// The player data with no scripted window queued and exactly these puzzle tokens.
+inline DataCenter* playerWith(int wildTokens, int middleTokens)
+{
+    DataCenter* data = DataCenter::sharedCenter();
+    data->newInstallerSymbols.clear();
+    data->subPuzzleWild(static_cast<int>(data->getPuzzleWild()));
+    data->subPuzzleMiddle(static_cast<int>(data->getPuzzleMiddle()));
+    if (wildTokens > 0) {
+        data->addPuzzleWild(wildTokens);
+    }
+    if (middleTokens > 0) {
+        data->addPuzzleMiddle(middleTokens);
+    }
+    return data;
+}
 
 // An engine with its paylines at hand, to write windows into and evaluate them.
 template <class T>
