@@ -92,6 +92,16 @@ TEST(ConfigFeatures, RepeatedExperienceCallsAlternateTheirCounts)
     }
 }
 
+TYPED_TEST(Config, ANewEngineShowsAnEmptyWindowAtStopZero)
+{
+    for (const auto& reel : this->engine_.logic().symbolReels) {
+        EXPECT_EQ(reel.stop, 0);
+        for (const auto& symbol : reel.symbols) {
+            EXPECT_TRUE(symbol == slots::Symbol<TypeParam>(0, slots::NORMAL));
+        }
+    }
+}
+
 TYPED_TEST(Config, PaylinesAreTheFiftySharedLines)
 {
     const auto& logic = this->engine_.logic();

@@ -5,8 +5,6 @@
 #include "slots/common/Combination.h"
 #include "slots/common/Reel.h"
 
-#include <span>
-#include <utility>
 #include <vector>
 
 namespace vornhalt::slots {
@@ -40,33 +38,49 @@ public:
     SymbolReel<T> symbolReels[kReelCount];
 
 private:
-    // Paytable rows grouped by symbol id, in stored order, for the line walk.
-    struct RowsById {
-        void add(int id, int row);
-        std::span<const int> of(int id) const;
+    // The paytable rows of plain symbols, looked up by the line's leading symbol: with wilds standing in, a
+    // plain row of id a matches a line exactly when the first cell that is not wild holds a, lies on a reel
+    // before the row's count, and the run of a-or-wild cells from reel 0 reaches the row's count.
+    class PlainRowTable {
+    public:
+        void build(const std::vector<Combination<T>>& rows);
+        // The paying row for leading id `id` whose first non-wild cell is on reel `first` and whose run
+        // covers reels 0 to run - 1; -1 when no row fits.
+        int bestRow(int id, int first, int run) const
+        {
+            if (id < 0 || id >= idCount_) {
+                return -1;
+            }
+            return bestRow_[static_cast<std::size_t>((id * kReelCount + first) * (kReelCount + 1) + run)];
+        }
 
-        std::vector<std::vector<int>> rowsOfId;
+    private:
+        int idCount_ = 0;
+        std::vector<int> bestRow_;
     };
+
+    // The evaluated window, row by row (row 0 = top): what the lines and the player see.
+    using ShownWindow = Symbol<T>[kRowCount][kReelCount];
 
     void buildLookups();
     bool applyScriptedWindow();
     void forceWindowFeature();
     void spendPuzzleTokens();
-    void expandDoubleHeights(SymbolReel<T> (&view)[kReelCount]);
+    void expandDoubleHeights(ShownWindow& shown);
     int bestRowFor(const Symbol<T> (&line)[kReelCount]) const;
-    void evaluateLines(int lineBet, LineData** paylines, int lineCount, const SymbolReel<T> (&view)[kReelCount],
+    void evaluateLines(int lineBet, LineData** paylines, int lineCount, const ShownWindow& shown,
                        SpinResult<T>* result);
     void evaluateWindowFeatures(SpinResult<T>* result) const;
 
-    // A plain row lets wilds stand in, so only its own id at the line's first non-wild cell can start it;
-    // any other row must find its id on reel 0. These two groupings let a line try only those rows.
-    RowsById plainRows_;
-    RowsById otherRows_;
+    PlainRowTable plainRows_;
+    // The rows that are not plain (the wild's own row) by symbol id: such a row must find its id on reel 0.
+    std::vector<std::vector<int>> otherRowsOfId_;
     // For each window-feature row, the counter its symbol feeds (-1 for none).
     std::vector<int> featureCounterOfRow_;
-    // Per-spin scratch of the line walk, kept to avoid allocating on every spin.
-    std::vector<int> bestRowOfLine_;
-    std::vector<int> lineOrder_;
+    // Scratch of the line walk, kept to avoid allocating on every spin: each line's run length, and the
+    // buffer the ordered outcomes are copied into (it then trades places with the result's list).
+    std::vector<int> shotsOfLine_;
+    std::vector<Outcome<T>> reordered_;
 };
 
 }  // namespace vornhalt::slots

@@ -130,32 +130,47 @@ void SlotLogic<T>::loadSymbol()
 }
 
 template <MachineTraits T>
-void SlotLogic<T>::RowsById::add(int id, int row)
+void SlotLogic<T>::PlainRowTable::build(const std::vector<Combination<T>>& rows)
 {
-    if (id < 0) {
-        return;
+    idCount_ = 0;
+    for (const Combination<T>& row : rows) {
+        if (row.symbol.type == NORMAL) {
+            idCount_ = std::max(idCount_, row.symbol.id + 1);
+        }
     }
-    if (static_cast<std::size_t>(id) >= rowsOfId.size()) {
-        rowsOfId.resize(static_cast<std::size_t>(id) + 1);
+    bestRow_.assign(static_cast<std::size_t>(idCount_ * kReelCount * (kReelCount + 1)), -1);
+    for (int id = 0; id < idCount_; ++id) {
+        for (int first = 0; first < kReelCount; ++first) {
+            for (int run = first + 1; run <= kReelCount; ++run) {
+                int best = -1;
+                for (int index = 0; index < static_cast<int>(rows.size()); ++index) {
+                    const Combination<T>& row = rows[static_cast<std::size_t>(index)];
+                    const bool fits = row.symbol.type == NORMAL && row.symbol.id == id && first < row.count &&
+                                      row.count <= run;
+                    if (fits && (best < 0 || row.pay >= rows[static_cast<std::size_t>(best)].pay)) {
+                        best = index;
+                    }
+                }
+                bestRow_[static_cast<std::size_t>((id * kReelCount + first) * (kReelCount + 1) + run)] = best;
+            }
+        }
     }
-    rowsOfId[static_cast<std::size_t>(id)].push_back(row);
-}
-
-template <MachineTraits T>
-std::span<const int> SlotLogic<T>::RowsById::of(int id) const
-{
-    if (id < 0 || static_cast<std::size_t>(id) >= rowsOfId.size()) {
-        return {};
-    }
-    return rowsOfId[static_cast<std::size_t>(id)];
 }
 
 template <MachineTraits T>
 void SlotLogic<T>::buildLookups()
 {
+    plainRows_.build(combinations);
+    otherRowsOfId_.clear();
     for (int row = 0; row < static_cast<int>(combinations.size()); ++row) {
         const Symbol<T>& symbol = combinations[static_cast<std::size_t>(row)].symbol;
-        (symbol.type == NORMAL ? plainRows_ : otherRows_).add(symbol.id, row);
+        if (symbol.type == NORMAL || symbol.id < 0) {
+            continue;
+        }
+        if (static_cast<std::size_t>(symbol.id) >= otherRowsOfId_.size()) {
+            otherRowsOfId_.resize(static_cast<std::size_t>(symbol.id) + 1);
+        }
+        otherRowsOfId_[static_cast<std::size_t>(symbol.id)].push_back(row);
     }
     featureCounterOfRow_.clear();
     for (const WindowCombination<T>& row : windowCombinations) {

@@ -54,16 +54,18 @@ void SlotLogic<T>::calcSpinResult(int lineBet, LineData** paylines, int lineCoun
     if constexpr (T::spendsPuzzleTokens) {
         spendPuzzleTokens();
     }
-    SymbolReel<T> view[kReelCount];
-    expandDoubleHeights(view);
+    ShownWindow shown;
+    expandDoubleHeights(shown);
     result->reset();
-    for (int reel = 0; reel < kReelCount; ++reel) {
-        for (int row = 0; row < kRowCount; ++row) {
-            result->window.rows[row].cells[reel] = view[reel].symbols[row].id;
+    for (int row = 0; row < kRowCount; ++row) {
+        for (int reel = 0; reel < kReelCount; ++reel) {
+            result->window.rows[row].cells[reel] = shown[row][reel].id;
         }
-        result->window.stops[reel] = view[reel].stop;
     }
-    evaluateLines(lineBet, paylines, lineCount, view, result);
+    for (int reel = 0; reel < kReelCount; ++reel) {
+        result->window.stops[reel] = symbolReels[reel].stop;
+    }
+    evaluateLines(lineBet, paylines, lineCount, shown, result);
     evaluateWindowFeatures(result);
 }
 
@@ -89,13 +91,13 @@ void SlotLogic<T>::spendPuzzleTokens()
 // Works on a copy: a double-height symbol in row n also covers row n - 1, which takes its id (and its
 // kind when it is the wild). Two stacked ones at the bottom cannot both be shown, so row 2 gives way.
 template <MachineTraits T>
-void SlotLogic<T>::expandDoubleHeights(SymbolReel<T> (&view)[kReelCount])
+void SlotLogic<T>::expandDoubleHeights(ShownWindow& shown)
 {
     for (int reel = 0; reel < kReelCount; ++reel) {
-        view[reel] = symbolReels[reel];
+        Symbol<T> rows[kRowCount];
+        std::copy(symbolReels[reel].symbols, symbolReels[reel].symbols + kRowCount, rows);
         std::vector<int>& covered = reels[reel].doubleRows;
         covered.clear();
-        Symbol<T>* rows = view[reel].symbols;
         if (isDoubleHeight<T>(rows[3].id) && isDoubleHeight<T>(rows[2].id)) {
             engine::log(">>last and prev are double nodes, fixing");
             rows[2] = Symbol<T>(1, NORMAL);
@@ -108,61 +110,76 @@ void SlotLogic<T>::expandDoubleHeights(SymbolReel<T> (&view)[kReelCount])
                 covered.push_back(row - 1);
             }
         }
+        for (int row = 0; row < kRowCount; ++row) {
+            shown[row][reel] = rows[row];
+        }
     }
 }
 
-// The paying row of a line: the matching row of greatest pay, the later one among equal pays. Only the
-// rows that can start on this line are tried; the others cannot match (see plainRows_).
+// The paying row of a line: the matching row of greatest pay, the later one among equal pays. A cell that
+// is not wild is plain, so a plain row needs only the line's leading symbol and the reach of its run.
 template <MachineTraits T>
 int SlotLogic<T>::bestRowFor(const Symbol<T> (&line)[kReelCount]) const
 {
+    int first = 0;
+    while (first < kReelCount && line[first].type == WILD) {
+        ++first;
+    }
     int best = -1;
-    int bestPay = 0;
-    const auto consider = [&](std::span<const int> candidates) {
-        for (int row : candidates) {
+    if (first < kReelCount) {
+        const int leading = line[first].id;
+        int run = first + 1;
+        while (run < kReelCount && (line[run].type == WILD || line[run].id == leading)) {
+            ++run;
+        }
+        best = plainRows_.bestRow(leading, first, run);
+    }
+    const int reelZeroId = line[0].id;
+    if (reelZeroId >= 0 && static_cast<std::size_t>(reelZeroId) < otherRowsOfId_.size()) {
+        for (int row : otherRowsOfId_[static_cast<std::size_t>(reelZeroId)]) {
             const Combination<T>& candidate = combinations[static_cast<std::size_t>(row)];
             // Rows are stored by value, so the qualified call is the row's own operation.
             if (!candidate.Combination<T>::match(line)) {
                 continue;
             }
+            const int bestPay = best < 0 ? 0 : combinations[static_cast<std::size_t>(best)].pay;
             if (best < 0 || candidate.pay > bestPay || (candidate.pay == bestPay && row > best)) {
                 best = row;
-                bestPay = candidate.pay;
             }
         }
-    };
-    int firstNotWild = 0;
-    while (firstNotWild < kReelCount && line[firstNotWild].type == WILD) {
-        ++firstNotWild;
     }
-    if (firstNotWild < kReelCount) {
-        consider(plainRows_.of(line[firstNotWild].id));
-    }
-    consider(otherRows_.of(line[0].id));
     return best;
 }
 
 // One outcome per payline, ordered by the reels of their paying runs, most first; lines with equal runs
 // keep their payline order (a stable ordering, made by counting).
 template <MachineTraits T>
-void SlotLogic<T>::evaluateLines(int lineBet, LineData** paylines, int lineCount,
-                                 const SymbolReel<T> (&view)[kReelCount], SpinResult<T>* result)
+void SlotLogic<T>::evaluateLines(int lineBet, LineData** paylines, int lineCount, const ShownWindow& shown,
+                                 SpinResult<T>* result)
 {
-    const auto symbolsOn = [&view](const LineData& payline, Symbol<T> (&line)[kReelCount]) {
-        for (int reel = 0; reel < kReelCount; ++reel) {
-            line[reel] = view[reel].symbols[payline.cells[reel]];
-        }
-    };
     const std::size_t count = lineCount > 0 ? static_cast<std::size_t>(lineCount) : 0;
-    bestRowOfLine_.resize(count);
-    lineOrder_.resize(count);
+    std::vector<Outcome<T>>& inPaylineOrder = result->outcomes;
+    inPaylineOrder.resize(count);
+    shotsOfLine_.resize(count);
     std::array<int, kReelCount + 1> linesWithShots{};
     for (std::size_t k = 0; k < count; ++k) {
-        Symbol<T> line[kReelCount];
-        symbolsOn(*paylines[k], line);
-        const int best = bestRowFor(line);
-        bestRowOfLine_[k] = best;
-        ++linesWithShots[static_cast<std::size_t>(best < 0 ? 0 : detail::shotsOf(combinations[best].count))];
+        Outcome<T>& outcome = inPaylineOrder[k];
+        outcome.line = *paylines[k];
+        for (int reel = 0; reel < kReelCount; ++reel) {
+            outcome.symbols[reel] = shown[outcome.line.cells[reel]][reel];
+        }
+        const int best = bestRowFor(outcome.symbols);
+        int shots = 0;
+        if (best >= 0) {
+            const Combination<T>& row = combinations[static_cast<std::size_t>(best)];
+            outcome.pay = static_cast<std::int64_t>(lineBet) * row.pay;
+            result->totalWin += outcome.pay;
+            row.Combination<T>::setLooks(&outcome);
+            outcome.win = true;
+            shots = detail::shotsOf(row.count);
+        }
+        shotsOfLine_[k] = shots;
+        ++linesWithShots[static_cast<std::size_t>(shots)];
     }
     std::array<int, kReelCount + 1> nextSlot{};
     int slot = 0;
@@ -170,26 +187,13 @@ void SlotLogic<T>::evaluateLines(int lineBet, LineData** paylines, int lineCount
         nextSlot[static_cast<std::size_t>(shots)] = slot;
         slot += linesWithShots[static_cast<std::size_t>(shots)];
     }
+    reordered_.resize(count);
     for (std::size_t k = 0; k < count; ++k) {
-        const int best = bestRowOfLine_[k];
-        const int shots = best < 0 ? 0 : detail::shotsOf(combinations[best].count);
-        lineOrder_[static_cast<std::size_t>(nextSlot[static_cast<std::size_t>(shots)]++)] = static_cast<int>(k);
+        const int place = nextSlot[static_cast<std::size_t>(shotsOfLine_[k])]++;
+        reordered_[static_cast<std::size_t>(place)] = inPaylineOrder[k];
     }
-
-    result->outcomes.reserve(count);
-    for (const int k : lineOrder_) {
-        Outcome<T>& outcome = result->outcomes.emplace_back();
-        outcome.line = *paylines[k];
-        symbolsOn(outcome.line, outcome.symbols);
-        const int best = bestRowOfLine_[static_cast<std::size_t>(k)];
-        if (best >= 0) {
-            const Combination<T>& row = combinations[static_cast<std::size_t>(best)];
-            outcome.pay = static_cast<std::int64_t>(lineBet) * row.pay;
-            result->totalWin += outcome.pay;
-            row.setLooks(&outcome);
-            outcome.win = true;
-        }
-    }
+    // The ordered copies become the result; the old buffer is kept for the next evaluation.
+    result->outcomes.swap(reordered_);
 }
 
 // Each counter ends as the greatest value among the matching rows of its symbol, 0 when none matches.
