@@ -1,5 +1,7 @@
 #include "slot_test_support.h"
 
+#include "slots/common/Paylines.h"
+
 #include <map>
 #include <set>
 #include <tuple>
@@ -153,6 +155,31 @@ void expectSameTables(A& a, B& b)
     for (std::size_t i = 0; i < a.lines.size(); ++i) {
         EXPECT_TRUE(std::equal(a.lines[i].cells, a.lines[i].cells + 5, b.lines[i].cells));
     }
+}
+
+TEST(TableTexts, ReadBothSpacingsAndNeverReadPastTheirValues)
+{
+    LogCapture log;
+    std::vector<slots2::Combination> rows;
+    slots2::Combination::create(rows, 3, slots2::NORMAL, "3,4,5", "15, 30, 200", 3);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[2].count, 5);
+    EXPECT_EQ(rows[2].pay, 200);
+    EXPECT_TRUE(log.lines.empty());
+
+    slots2::Combination::create(rows, 4, slots2::NORMAL, "3,4,5", "30, 100", 3);
+    EXPECT_EQ(rows.size(), 5u) << "two pays, two rows";
+    std::vector<slots2::WindowCombination> features;
+    slots2::WindowCombination::create(features, 9, slots2::NORMAL, "1, 2", "1, 2", 4);
+    EXPECT_EQ(features.size(), 2u);
+    EXPECT_EQ(log.startingWith(">> table").size(), 2u);
+
+    std::vector<slots::LineData> lines;
+    slots::pushLine(lines, "0,1,2,1,0");
+    slots::pushLine(lines, "0,1,2");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].cells[2], 2);
+    EXPECT_EQ(log.startingWith(">> payline").size(), 1u);
 }
 
 TEST(ConfigGroups, MachinesFourSevenEightAndFiveSixBuildIdenticalTables)

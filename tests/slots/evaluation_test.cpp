@@ -163,7 +163,8 @@ TYPED_TEST(Lines, AgreeWithAWalkOfTheWholePaytableOnAnyWindow)
             ASSERT_EQ(outcome.win, best >= 0);
             ASSERT_EQ(outcome.pay, best >= 0 ? 2 * rows[static_cast<std::size_t>(best)].pay : 0);
             for (int reel = 0; reel < 5; ++reel) {
-                ASSERT_EQ(outcome.looks.cells[reel], best >= 0 && reel < rows[static_cast<std::size_t>(best)].count ? 1 : 0);
+                const bool inRun = best >= 0 && reel < rows[static_cast<std::size_t>(best)].count;
+                ASSERT_EQ(outcome.looks.cells[reel], inRun ? 1 : 0);
             }
             total += outcome.pay;
         }
@@ -234,7 +235,10 @@ void expectFireWindowWinsEveryLine()
         EXPECT_EQ(outcome.getShotCout(), 5);
     }
     EXPECT_EQ(result.totalWin, 5000);
-    EXPECT_EQ(result.bonus + result.scatter + result.diamond + result.exp + result.chest + result.puzzle + result.fst, 0);
+    for (int counter : {result.bonus, result.scatter, result.diamond, result.exp, result.chest, result.puzzle,
+                        result.fst}) {
+        EXPECT_EQ(counter, 0);
+    }
 }
 
 TEST(FireWindow, WinsEveryLineFiftyTimesTheBet)
@@ -310,7 +314,6 @@ TEST(FreshWindow, ExpandsItsDoubleHeightSymbolsOnMachineFive)
     EXPECT_EQ(threeOfTwo, 9);
     EXPECT_EQ(engine.outcomeOfLine(47).pay, 30);
     EXPECT_EQ(engine.result().totalWin, 4075);
-    // The scripted cells are plain and so is every copy the expansion makes.
     EXPECT_EQ(engine.logic().symbolReels[0].symbols[2].id, 3) << "the engine's own window is left as it was";
 }
 

@@ -1,5 +1,5 @@
-// Shared helpers of the slot math tests: the machine list, log capture, windows written by hand and an
-// engine ready to evaluate.
+// Shared helpers of the slot math tests: the machine list, log capture, the player data's queue and
+// tokens, windows written by hand and an engine ready to evaluate.
 #pragma once
 
 #include "slots/slots1/SlotMath.h"

@@ -56,9 +56,9 @@ PredictedSpin<T> replaySpin(const slots::SlotLogic<T>& logic, bool freeSpin, con
     const auto& row = rows[static_cast<std::size_t>(lrand48() % static_cast<long>(rows.size()))];
     predicted.copies = static_cast<int>(lrand48() % (row.count + 1));
     std::vector<std::pair<int, int>> freeCells;
-    for (int row_ = 0; row_ < 4; ++row_) {
+    for (int windowRow = 0; windowRow < 4; ++windowRow) {
         for (int reel = 0; reel < 5; ++reel) {
-            freeCells.emplace_back(row_, reel);
+            freeCells.emplace_back(windowRow, reel);
         }
     }
     for (int copy = 0; copy < predicted.copies; ++copy) {

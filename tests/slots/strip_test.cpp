@@ -100,7 +100,8 @@ TYPED_TEST(Strips, ArrangementIsAReplayOfTheSeedAnd1146Draws)
                 }
             }
             for (const auto& [position, id] : arranged) {
-                ASSERT_EQ(logic.reels[reel].strip.find(position)->second.id, id) << "reel " << reel << " at " << position;
+                ASSERT_EQ(logic.reels[reel].strip.find(position)->second.id, id)
+                    << "reel " << reel << " at " << position;
             }
         }
         EXPECT_EQ(draws, 1146);

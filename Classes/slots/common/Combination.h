@@ -12,7 +12,10 @@ namespace vornhalt::slots {
 template <MachineTraits T>
 class Combination {
 public:
-    Combination(const Symbol<T>& rowSymbol, int rowCount, int rowPay) : symbol(rowSymbol), count(rowCount), pay(rowPay) {}
+    Combination(const Symbol<T>& rowSymbol, int rowCount, int rowPay)
+        : symbol(rowSymbol), count(rowCount), pay(rowPay)
+    {
+    }
     Combination(const Combination&) = default;
     Combination(Combination&&) = default;
     Combination& operator=(const Combination&) = default;

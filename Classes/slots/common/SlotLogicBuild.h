@@ -24,7 +24,8 @@ inline std::size_t rowsToMake(const std::vector<int>& counts, const std::vector<
     const std::size_t wanted = n > 0 ? static_cast<std::size_t>(n) : 0;
     const std::size_t available = std::min(counts.size(), pays.size());
     if (wanted > available) {
-        engine::log(">> table \"%s\" holds %d values, %d rows asked", countText.c_str(), static_cast<int>(available), n);
+        engine::log(">> table \"%s\" holds %d values, %d rows asked", countText.c_str(),
+                    static_cast<int>(available), n);
     }
     return std::min(wanted, available);
 }
