@@ -38,8 +38,15 @@ public:
 
 private:
     using Value = std::variant<bool, int, double, std::string>;
+
+    // Opens the default folder on first use, also from the const getters.
     void ensureOpen() const;
     void load();
+    void moveAside(const std::string& reason);
+    void forget();
+    std::string serialize() const;
+    template <class T>
+    T get(const std::string& key, const T& defaultValue) const;
 
     std::string folder_;
     std::map<std::string, Value> values_;

@@ -1,0 +1,34 @@
+// Util: the static helpers every part of the game shares (text and number lists, money text, the clock).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Util {
+public:
+    // Decimal text of v: "-" in front of negative values, no grouping, no leading zeros.
+    static std::string int2Str(int64_t v);
+    // The digits of v grouped by three with "," from the right; "$" in front when withDollar is set.
+    static std::string formatMoney2(int64_t v, bool withDollar);
+
+    // Splits at ","; every piece is read like atoi, and the piece after the last "," always counts,
+    // so "1,2," gives [1, 2, 0] and "" gives [0].
+    static std::vector<int> string2symbols(const std::string& s);
+    // Splits at ","; every piece is read as a decimal int, an empty last piece is dropped ("" gives []).
+    static std::vector<int> string2VecInt(const std::string& s);
+    // As string2VecInt, reading floats.
+    static std::vector<float> string2VecFt(const std::string& s);
+    // The signed decimal number at the start of s (after blanks); 0 when there is none.
+    static int64_t atollEx(const std::string& s);
+    // As atollEx, within the range of int.
+    static int atoiEx(const std::string& s);
+
+    // The process-wide instance that carries the clock; created on the first call, never destroyed.
+    static Util* sharedInstance();
+    // Seconds since the Unix epoch.
+    int64_t getREALTIME() const;
+
+private:
+    Util() = default;
+};

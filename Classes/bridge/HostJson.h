@@ -1,0 +1,34 @@
+// Safe reading of JSON that comes from outside (the host, the network): nothing here throws, and every
+// value is read as text by one rule, so a malformed message can never take the game down.
+#pragma once
+
+#include <json/value.h>
+
+#include <cstdint>
+#include <string>
+
+namespace hostjson {
+
+// Parses text (comments allowed, nothing but blanks and comments after the value). On failure root is
+// null and false is returned: a partly read value is never handed on.
+bool parse(const std::string& text, Json::Value& root);
+
+// The member of an object; the null value when value is not an object or has no such member.
+const Json::Value& member(const Json::Value& value, const char* name);
+// value itself when it is an object, else an empty object.
+Json::Value objectOrEmpty(const Json::Value& value);
+
+// A value as text: a string unchanged, an integer in decimal, a fraction in six significant digits,
+// true "1", false "0"; null, arrays and objects give "".
+std::string asText(const Json::Value& value);
+
+// Members read through asText; a missing member reads as "".
+std::string readText(const Json::Value& object, const char* name);
+// The text read the way atoi reads it (0 without leading digits), within the range of int.
+int readInt(const Json::Value& object, const char* name);
+// The text read as a signed 64-bit decimal, stopping at the limits.
+int64_t readInt64(const Json::Value& object, const char* name);
+// True when the text reads as a non-zero integer (so true, 1 and "1" are true).
+bool readFlag(const Json::Value& object, const char* name);
+
+}  // namespace hostjson

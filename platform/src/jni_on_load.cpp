@@ -1,0 +1,8 @@
+// The runtime's load hook: keeps the JavaVM for every later call into the host.
+#include "platform/jni_glue.h"
+
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/)
+{
+    platform::setJavaVM(vm);
+    return JNI_VERSION_1_6;
+}

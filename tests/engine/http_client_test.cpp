@@ -1,0 +1,405 @@
+#include "engine/engine_hooks.h"
+#include "engine/http_client.h"
+#include "engine/main_thread_queue.h"
+#include "engine/service_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using engine::HttpClient;
+using engine::HttpResponse;
+
+bool run(const std::string& command)
+{
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A CA of our own, a server certificate it signed for 127.0.0.1 only, and an unrelated second CA.
+struct Certificates {
+    explicit Certificates(const std::string& folder) : dir(folder)
+    {
+        const std::string ec = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
+        const std::string caExtensions =
+            " -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign";
+        ok = run("openssl req -x509" + ec + " -keyout " + dir + "ca.key -out " + ca() + " -days 2 -subj /CN=TestCA" +
+                 caExtensions) &&
+             run("openssl req -x509" + ec + " -keyout " + dir + "other.key -out " + otherCa() +
+                 " -days 2 -subj /CN=OtherCA" + caExtensions) &&
+             run("openssl req" + ec + " -keyout " + key() + " -out " + dir + "server.csr -subj /CN=127.0.0.1") &&
+             run("printf 'subjectAltName=IP:127.0.0.1\\nbasicConstraints=CA:FALSE\\nextendedKeyUsage=serverAuth\\n' > " +
+                 dir + "ext.cnf") &&
+             run("openssl x509 -req -in " + dir + "server.csr -CA " + ca() + " -CAkey " + dir +
+                 "ca.key -CAcreateserial -days 2 -extfile " + dir + "ext.cnf -out " + cert());
+    }
+    std::string ca() const { return dir + "ca.pem"; }
+    std::string otherCa() const { return dir + "other-ca.pem"; }
+    std::string cert() const { return dir + "server.pem"; }
+    std::string key() const { return dir + "server.key"; }
+
+    std::string dir;
+    bool ok = false;
+};
+
+// The python HTTPS server of this folder, stopped by closing its standard input.
+class HttpsServer {
+public:
+    HttpsServer(const Certificates& certificates)
+    {
+        const std::string script = (std::filesystem::path(__FILE__).parent_path() / "https_test_server.py").string();
+        int input[2];
+        int output[2];
+        if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0) {
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+        std::vector<std::string> arguments{"python3", script, certificates.cert(), certificates.key()};
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        if (posix_spawnp(&pid_, "python3", &actions, nullptr, argv.data(), environ) != 0) {
+            pid_ = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(input[0]);
+        ::close(output[1]);
+        stdin_ = input[1];
+        readPort(output[0]);
+        ::close(output[0]);
+    }
+    ~HttpsServer()
+    {
+        if (stdin_ >= 0) {
+            ::close(stdin_);
+        }
+        if (pid_ > 0) {
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+        }
+    }
+
+    int port() const { return port_; }
+    // Serves the same paths without TLS.
+    int plainPort() const { return plainPort_; }
+    std::string url(const std::string& pathAndQuery, const std::string& host = "127.0.0.1") const
+    {
+        return "https://" + host + ":" + std::to_string(port_) + pathAndQuery;
+    }
+
+private:
+    void readPort(int descriptor)
+    {
+        std::string line;
+        pollfd waitFor{descriptor, POLLIN, 0};
+        while (line.find('\n') == std::string::npos && ::poll(&waitFor, 1, 15000) > 0) {
+            char chunk[64];
+            const ssize_t got = ::read(descriptor, chunk, sizeof chunk);
+            if (got <= 0) {
+                break;
+            }
+            line.append(chunk, static_cast<std::size_t>(got));
+        }
+        char* rest = nullptr;
+        port_ = static_cast<int>(std::strtol(line.c_str(), &rest, 10));
+        plainPort_ = static_cast<int>(std::strtol(rest, nullptr, 10));
+    }
+
+    pid_t pid_ = -1;
+    int stdin_ = -1;
+    int port_ = 0;
+    int plainPort_ = 0;
+};
+
+// A listening socket whose accept queue is full, so that further connection attempts are never answered.
+class UnansweredListener {
+public:
+    UnansweredListener()
+    {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener_, 0) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            return;
+        }
+        port_ = ntohs(address.sin_port);
+        // Connect until one attempt stays unanswered: from then on the queue is full.
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            fillers_.push_back(client);
+            ::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address);
+            pollfd waitFor{client, POLLOUT, 0};
+            if (::poll(&waitFor, 1, 300) == 0) {
+                full_ = true;
+                return;
+            }
+        }
+    }
+    ~UnansweredListener()
+    {
+        for (const int client : fillers_) {
+            ::close(client);
+        }
+        ::close(listener_);
+    }
+    bool full() const { return full_; }
+    std::string url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+private:
+    int listener_ = -1;
+    int port_ = 0;
+    bool full_ = false;
+    std::vector<int> fillers_;
+};
+
+struct Outcome {
+    int calls = 0;
+    HttpResponse response;
+    bool onMainThread = false;
+};
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
+                                 "no_proxy", "NO_PROXY"}) {
+            ::unsetenv(name);
+        }
+        folder = new service_test::TempFolder();
+        certificates = new Certificates(folder->path());
+        server = certificates->ok ? new HttpsServer(*certificates) : nullptr;
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        delete certificates;
+        delete folder;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(certificates->ok) << "openssl could not make the test certificates";
+        ASSERT_NE(server, nullptr);
+        ASSERT_GT(server->port(), 0) << "the python HTTPS server did not start";
+        ASSERT_GT(server->plainPort(), 0);
+        engine::runResetHooks();
+        engine::MainThreadQueue::clear();
+        client = HttpClient::getInstance();
+        client->setCaBundlePath(certificates->ca());
+    }
+    void TearDown() override { engine::runResetHooks(); }
+
+    std::shared_ptr<Outcome> send(const std::string& url)
+    {
+        auto outcome = std::make_shared<Outcome>();
+        const auto mainThread = std::this_thread::get_id();
+        client->send({url, [outcome, mainThread](HttpClient* from, HttpResponse* response) {
+                          ++outcome->calls;
+                          outcome->onMainThread = std::this_thread::get_id() == mainThread;
+                          EXPECT_EQ(from, HttpClient::getInstance());
+                          if (response != nullptr) {
+                              outcome->response = *response;
+                          }
+                      }});
+        return outcome;
+    }
+
+    std::shared_ptr<Outcome> fetch(const std::string& url)
+    {
+        auto outcome = send(url);
+        EXPECT_TRUE(service_test::runPostedUntil([&] { return outcome->calls > 0; })) << url;
+        return outcome;
+    }
+
+    static std::string bodyText(const Outcome& outcome)
+    {
+        return std::string(outcome.response.body.begin(), outcome.response.body.end());
+    }
+
+    static inline service_test::TempFolder* folder = nullptr;
+    static inline Certificates* certificates = nullptr;
+    static inline HttpsServer* server = nullptr;
+    HttpClient* client = nullptr;
+};
+
+TEST_F(HttpClientTest, BodyOf200ArrivesThroughTheHandOverQueue)
+{
+    auto outcome = send(server->url("/ok?first"));
+    EXPECT_EQ(outcome->calls, 0);
+    ASSERT_TRUE(service_test::runPostedUntil([&] { return outcome->calls > 0; }));
+    EXPECT_TRUE(outcome->onMainThread);
+    EXPECT_TRUE(outcome->response.succeeded);
+    EXPECT_EQ(outcome->response.statusCode, 200);
+    EXPECT_EQ(outcome->response.errorText, "");
+    EXPECT_EQ(bodyText(*outcome), "hello first");
+}
+
+struct FailureCase {
+    const char* name;
+    std::string pathOrUrl;
+    const char* host;
+    enum class Trust { OwnCa, OtherCa, SystemStore } trust;
+    long status;
+    const char* errorText;
+};
+
+void PrintTo(const FailureCase& failure, std::ostream* out)
+{
+    *out << failure.name;
+}
+
+class HttpClientFailureTest : public HttpClientTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(HttpClientFailureTest, FailsWithAReason)
+{
+    const FailureCase& failure = GetParam();
+    if (failure.trust == FailureCase::Trust::OtherCa) {
+        client->setCaBundlePath(certificates->otherCa());
+    } else if (failure.trust == FailureCase::Trust::SystemStore) {
+        client->setCaBundlePath("");
+    }
+    std::string url = failure.pathOrUrl;
+    const std::string portMark = "PLAIN_PORT";
+    if (const auto at = url.find(portMark); at != std::string::npos) {
+        url.replace(at, portMark.size(), std::to_string(server->plainPort()));
+    }
+    if (url.front() == '/') {
+        url = server->url(url, failure.host);
+    }
+    auto outcome = fetch(url);
+    EXPECT_EQ(outcome->calls, 1);
+    EXPECT_FALSE(outcome->response.succeeded);
+    EXPECT_EQ(outcome->response.statusCode, failure.status);
+    EXPECT_NE(outcome->response.errorText, "");
+    if (failure.errorText != nullptr) {
+        EXPECT_EQ(outcome->response.errorText, failure.errorText);
+    }
+}
+
+using Trust = FailureCase::Trust;
+INSTANTIATE_TEST_SUITE_P(
+    Requests, HttpClientFailureTest,
+    ::testing::Values(
+        FailureCase{"NotFound", "/missing", "127.0.0.1", Trust::OwnCa, 404, "HTTP 404"},
+        FailureCase{"UntrustedCertificate", "/ok", "127.0.0.1", Trust::OtherCa, 0, nullptr},
+        FailureCase{"NotInTheSystemStore", "/ok", "127.0.0.1", Trust::SystemStore, 0, nullptr},
+        FailureCase{"WrongHostName", "/ok", "localhost", Trust::OwnCa, 0, nullptr},
+        FailureCase{"PlainHttp", "http://127.0.0.1:PLAIN_PORT/ok", "", Trust::OwnCa, 0, nullptr},
+        FailureCase{"RedirectToPlainHttp", "/redirect?http://127.0.0.1:PLAIN_PORT/ok", "127.0.0.1", Trust::OwnCa, 302, nullptr},
+        FailureCase{"OtherScheme", "file:///etc/hostname", "", Trust::OwnCa, 0, nullptr}),
+    [](const ::testing::TestParamInfo<FailureCase>& param) { return param.param.name; });
+
+TEST_F(HttpClientTest, FollowsRedirectsThatStayOnHttps)
+{
+    auto outcome = fetch(server->url("/redirect?" + server->url("/ok?moved")));
+    EXPECT_TRUE(outcome->response.succeeded) << outcome->response.errorText;
+    EXPECT_EQ(bodyText(*outcome), "hello moved");
+}
+
+TEST_F(HttpClientTest, RequestsCompleteInOrderExactlyOnceEach)
+{
+    std::vector<std::string> order;
+    int calls = 0;
+    for (const std::string path : {"/ok?1", "/missing", "/ok?3", "/bytes?4", "/ok?5"}) {
+        client->send({server->url(path), [&order, &calls, path](HttpClient*, HttpResponse* response) {
+                          ++calls;
+                          order.push_back(path + (response->succeeded ? " ok" : " failed"));
+                      }});
+    }
+    ASSERT_TRUE(service_test::runPostedUntil([&] { return calls >= 5; }));
+    for (int frame = 0; frame < 10; ++frame) {
+        engine::MainThreadQueue::runPosted();
+    }
+    EXPECT_EQ(calls, 5);
+    EXPECT_EQ(order, (std::vector<std::string>{"/ok?1 ok", "/missing failed", "/ok?3 ok", "/bytes?4 ok", "/ok?5 ok"}));
+}
+
+TEST_F(HttpClientTest, BodyBeyondTheLimitIsAFailure)
+{
+    struct Case {
+        std::size_t limit;
+        std::size_t size;
+        bool succeeded;
+    };
+    const std::vector<Case> cases{{HttpClient::defaultBodyLimit, 1024 * 1024, true},
+                                  {HttpClient::defaultBodyLimit, 1024 * 1024 + 1, false},
+                                  {1000, 1000, true},
+                                  {1000, 1001, false}};
+    for (const Case& limitCase : cases) {
+        client->setBodyLimit(limitCase.limit);
+        auto outcome = fetch(server->url("/bytes?" + std::to_string(limitCase.size)));
+        EXPECT_EQ(outcome->response.succeeded, limitCase.succeeded) << limitCase.size;
+        EXPECT_EQ(outcome->response.body.size(), limitCase.succeeded ? limitCase.size : 0u) << limitCase.size;
+    }
+}
+
+TEST_F(HttpClientTest, ConnectTimeoutEndsTheRequest)
+{
+    UnansweredListener listener;
+    ASSERT_TRUE(listener.full());
+    client->setConnectTimeout(std::chrono::milliseconds(300));
+    auto outcome = fetch(listener.url());
+    EXPECT_EQ(outcome->calls, 1);
+    EXPECT_FALSE(outcome->response.succeeded);
+    EXPECT_EQ(outcome->response.statusCode, 0);
+    EXPECT_NE(outcome->response.errorText.find("onnect"), std::string::npos) << outcome->response.errorText;
+}
+
+TEST_F(HttpClientTest, StalledTransferFails)
+{
+    client->setStallLimit(1, std::chrono::seconds(1));
+    auto outcome = fetch(server->url("/stall"));
+    EXPECT_FALSE(outcome->response.succeeded);
+    EXPECT_NE(outcome->response.errorText, "");
+}
+
+TEST_F(HttpClientTest, EndStopsTheWorkerDropsPendingRequestsAndRunsNoCompletion)
+{
+    auto finishedBeforeEnd = fetch(server->url("/ok?early"));
+    ASSERT_TRUE(finishedBeforeEnd->response.succeeded);
+
+    auto inFlight = send(server->url("/stall"));
+    auto pending = send(server->url("/ok?pending"));
+    auto answered = send(server->url("/ok?answered"));
+    service_test::LogCapture log;
+    engine::runEndHooks();
+    auto afterEnd = send(server->url("/ok?late"));
+    for (int frame = 0; frame < 10; ++frame) {
+        engine::MainThreadQueue::runPosted();
+    }
+    EXPECT_EQ(inFlight->calls + pending->calls + answered->calls + afterEnd->calls, 0);
+    EXPECT_EQ(log.countContaining("did not stop"), 0);
+    EXPECT_EQ(log.countContaining("after the end"), 1);
+    EXPECT_EQ(finishedBeforeEnd->calls, 1);
+}
+
+}  // namespace

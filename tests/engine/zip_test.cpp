@@ -1,0 +1,263 @@
+#include "engine/file_utils.h"
+#include "engine/service_test_support.h"
+#include "engine/zip_extraction.h"
+#include "engine/zip_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <minizip/zip.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::EntryCopyResult;
+using engine::FileUtils;
+using engine::ZipEntryInfo;
+using engine::ZipExtractionGuard;
+using engine::ZipReader;
+
+struct Entry {
+    std::string name;
+    std::string content;
+    bool compressed = true;
+    unsigned long unixMode = 0100644;
+};
+
+bool writeArchive(const std::string& path, const std::vector<Entry>& entries)
+{
+    zipFile archive = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+    if (archive == nullptr) {
+        return false;
+    }
+    bool ok = true;
+    for (const Entry& entry : entries) {
+        zip_fileinfo info{};
+        info.external_fa = entry.unixMode << 16;
+        ok = ok &&
+             zipOpenNewFileInZip64(archive, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                   entry.compressed ? Z_DEFLATED : 0, Z_DEFAULT_COMPRESSION, 0) == ZIP_OK &&
+             zipWriteInFileInZip(archive, entry.content.data(), static_cast<unsigned>(entry.content.size())) == ZIP_OK &&
+             zipCloseFileInZip(archive) == ZIP_OK;
+    }
+    return zipClose(archive, nullptr) == ZIP_OK && ok;
+}
+
+// Bytes that do not repeat, so compressed and stored data can be told apart and found in the archive.
+std::string patterned(std::size_t size)
+{
+    std::string text(size, '\0');
+    unsigned state = 12345;
+    for (char& c : text) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 16);
+    }
+    return text;
+}
+
+class ZipTest : public ::testing::Test {
+protected:
+    std::string archivePath() const { return temp.path() + "pack.zip"; }
+
+    // Flips one byte of the archive, found by a piece of the entry's content.
+    void damage(const std::string& piece)
+    {
+        auto bytes = FileUtils::readText(archivePath());
+        ASSERT_TRUE(bytes.has_value());
+        const auto at = bytes->find(piece);
+        ASSERT_NE(at, std::string::npos);
+        (*bytes)[at] = static_cast<char>((*bytes)[at] ^ 0x5a);
+        ASSERT_TRUE(FileUtils::writeFile(archivePath(), *bytes));
+    }
+
+    service_test::TempFolder temp;
+};
+
+TEST_F(ZipTest, ReadsEntriesInOrderWithNamesSizesAndContent)
+{
+    const std::string big = patterned(20000);
+    ASSERT_TRUE(writeArchive(archivePath(), {{"assets/", ""}, {"assets/a.txt", "hello"}, {"b.bin", big, false}}));
+
+    ZipReader reader;
+    ASSERT_TRUE(reader.open(archivePath()));
+    std::uint64_t count = 0;
+    ASSERT_TRUE(reader.getEntryCount(count));
+    EXPECT_EQ(count, 3u);
+
+    std::vector<std::pair<std::string, std::string>> seen;
+    for (;;) {
+        char name[512];
+        ZipEntryInfo info;
+        ASSERT_TRUE(reader.getCurrentEntryInfo(name, sizeof name, info));
+        EXPECT_EQ(info.nameLength, std::strlen(name));
+        ASSERT_TRUE(reader.openCurrentEntry());
+        std::string content;
+        char chunk[8192];
+        int got = 0;
+        while ((got = reader.readCurrentEntry(chunk, sizeof chunk)) > 0) {
+            content.append(chunk, static_cast<std::size_t>(got));
+        }
+        EXPECT_EQ(got, 0);
+        EXPECT_TRUE(reader.closeCurrentEntry());
+        EXPECT_EQ(info.uncompressedSize, content.size());
+        seen.emplace_back(name, content);
+        const auto next = reader.goToNextEntry();
+        if (next == ZipReader::Next::EndOfArchive) {
+            break;
+        }
+        ASSERT_EQ(next, ZipReader::Next::Moved);
+    }
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, std::string>>{{"assets/", ""}, {"assets/a.txt", "hello"},
+                                                                      {"b.bin", big}}));
+    reader.close();
+    EXPECT_FALSE(reader.isOpen());
+}
+
+TEST_F(ZipTest, LongNameIsReportedByLengthAndLeftUnterminated)
+{
+    const std::string longName = std::string(600, 'n');
+    ASSERT_TRUE(writeArchive(archivePath(), {{longName, "x"}}));
+    ZipReader reader;
+    ASSERT_TRUE(reader.open(archivePath()));
+
+    std::vector<char> small(512, '#');
+    ZipEntryInfo info;
+    ASSERT_TRUE(reader.getCurrentEntryInfo(small.data(), small.size(), info));
+    EXPECT_EQ(info.nameLength, 600u);
+    EXPECT_EQ(std::string(small.begin(), small.end()), std::string(512, 'n'));
+
+    std::vector<char> roomy(601, '#');
+    ASSERT_TRUE(reader.getCurrentEntryInfo(roomy.data(), roomy.size(), info));
+    EXPECT_EQ(std::string(roomy.data()), longName);
+
+    const ZipExtractionGuard guard(temp.path(), "pack.zip", temp.path() + "settings/");
+    service_test::LogCapture log;
+    EXPECT_EQ(guard.targetFor(std::string_view(roomy.data(), info.nameLength)), std::nullopt);
+    EXPECT_EQ(log.countContaining("longer than 511"), 1);
+}
+
+TEST_F(ZipTest, NotAnArchiveDoesNotOpen)
+{
+    ASSERT_TRUE(FileUtils::writeFile(archivePath(), "PK\x03\x04 but not really a zip archive"));
+    ZipReader reader;
+    EXPECT_FALSE(reader.open(archivePath()));
+    EXPECT_FALSE(reader.open(temp.path() + "absent.zip"));
+    std::uint64_t count = 0;
+    EXPECT_FALSE(reader.getEntryCount(count));
+    EXPECT_FALSE(reader.openCurrentEntry());
+    EXPECT_EQ(reader.goToNextEntry(), ZipReader::Next::Failed);
+}
+
+TEST(ZipExtractionGuard, RefusesHostileNames)
+{
+    const ZipExtractionGuard guard("/data/app/files/", "assets.tmp.zip", "/data/app/files/settings/");
+    using namespace std::string_literals;
+    const std::vector<std::pair<std::string, std::string>> refused{
+        {"", "empty"},
+        {"/etc/passwd", "absolute"},
+        {"../outside.txt", "\"..\""},
+        {"qv/../../outside.txt", "\"..\""},
+        {"qv/..", "\"..\""},
+        {"qv\\..\\x.png", "backslash"},
+        {"qv\\x.png", "backslash"},
+        {"qv/x.png\0.txt"s, "NUL"},
+        {std::string(512, 'a'), "longer than 511"},
+        {"assets.tmp.zip", "package"},
+        {"./assets.tmp.zip", "package"},
+        {"settings", "settings"},
+        {"settings/", "settings"},
+        {"settings/settings.txt", "settings"},
+        {"qv/./../settings/x", "\"..\""},
+        {"./settings/settings.txt", "settings"},
+    };
+    for (const auto& [name, reason] : refused) {
+        service_test::LogCapture log;
+        EXPECT_EQ(guard.targetFor(name), std::nullopt) << name;
+        EXPECT_EQ(log.countContaining(reason), 1) << name;
+    }
+
+    const std::vector<std::pair<std::string, std::string>> accepted{
+        {"qv/gfx/a.png", "/data/app/files/qv/gfx/a.png"},
+        {"qv/gfx/", "/data/app/files/qv/gfx/"},
+        {std::string(511, 'a'), "/data/app/files/" + std::string(511, 'a')},
+        {"ass-qv-3/settings/x", "/data/app/files/ass-qv-3/settings/x"},
+        {"..hidden/x..y", "/data/app/files/..hidden/x..y"},
+        {"assets.tmp.zip.txt", "/data/app/files/assets.tmp.zip.txt"},
+    };
+    for (const auto& [name, target] : accepted) {
+        EXPECT_EQ(guard.targetFor(name), target) << name;
+    }
+}
+
+TEST_F(ZipTest, CopiesAnEntryWithFixedPermissions)
+{
+    ASSERT_TRUE(writeArchive(archivePath(), {{"run.sh", "#!/bin/sh\n", true, 0104777}}));
+    ZipReader reader;
+    ASSERT_TRUE(reader.open(archivePath()));
+    const std::string target = temp.path() + "run.sh";
+    EXPECT_EQ(engine::copyCurrentEntry(reader, target).result, EntryCopyResult::Copied);
+    EXPECT_EQ(FileUtils::readText(target), "#!/bin/sh\n");
+    struct stat status {};
+    ASSERT_EQ(::stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07111, 0u);
+}
+
+TEST_F(ZipTest, DamagedEntryIsReportedAndNotInstalled)
+{
+    const std::string stored = patterned(30000);
+    const std::string deflated = std::string(30000, 'z') + patterned(100);
+    for (const bool compressed : {false, true}) {
+        ASSERT_TRUE(writeArchive(archivePath(), {{"data.bin", compressed ? deflated : stored, compressed}}));
+        if (compressed) {
+            // Deep inside the deflate stream: past its header, in the data itself.
+            auto bytes = FileUtils::readText(archivePath());
+            ASSERT_TRUE(bytes.has_value());
+            const auto at = bytes->find("data.bin") + 8 + 40;
+            (*bytes)[at] = static_cast<char>((*bytes)[at] ^ 0x5a);
+            ASSERT_TRUE(FileUtils::writeFile(archivePath(), *bytes));
+        } else {
+            damage(stored.substr(15000, 16));
+        }
+        ZipReader reader;
+        ASSERT_TRUE(reader.open(archivePath()));
+        const std::string target = temp.path() + "data.bin";
+        const auto copy = engine::copyCurrentEntry(reader, target);
+        EXPECT_NE(copy.result, EntryCopyResult::Copied) << compressed;
+        if (!compressed) {
+            EXPECT_EQ(copy.result, EntryCopyResult::ChecksumMismatch);
+        }
+        EXPECT_FALSE(FileUtils::isFileExist(target)) << compressed;
+    }
+}
+
+TEST_F(ZipTest, TargetThatCannotBeCreatedIsReported)
+{
+    ASSERT_TRUE(writeArchive(archivePath(), {{"a/b.txt", "b"}, {"link.txt", "new"}}));
+    ZipReader reader;
+    ASSERT_TRUE(reader.open(archivePath()));
+    // The entry's folder is not there yet: no folder is made on the side.
+    EXPECT_EQ(engine::copyCurrentEntry(reader, temp.path() + "a/b.txt").result, EntryCopyResult::CannotCreateTarget);
+    EXPECT_FALSE(FileUtils::isDirectoryExist(temp.path() + "a"));
+
+    ASSERT_EQ(reader.goToNextEntry(), ZipReader::Next::Moved);
+    const std::string victim = temp.path() + "victim.txt";
+    ASSERT_TRUE(FileUtils::writeFile(victim, "keep"));
+    ASSERT_EQ(::symlink(victim.c_str(), (temp.path() + "link.txt").c_str()), 0);
+    EXPECT_EQ(engine::copyCurrentEntry(reader, temp.path() + "link.txt").result, EntryCopyResult::CannotCreateTarget);
+    EXPECT_EQ(FileUtils::readText(victim), "keep");
+
+    // A pipe in the entry's place neither blocks the copy nor is removed by it.
+    const std::string pipe = temp.path() + "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(engine::copyCurrentEntry(reader, pipe).result, EntryCopyResult::CannotCreateTarget);
+    struct stat status {};
+    ASSERT_EQ(::lstat(pipe.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
+}  // namespace
