@@ -232,7 +232,7 @@ bool EventDispatcher::inputBlocked() const
 
 bool EventDispatcher::isEligible(const EventListener* listener, std::uint64_t serialLimit) const
 {
-    return !listener->removed_ && !listener->paused_ && listener->enabled_ && listener->addSerial_ < serialLimit;
+    return !listener->removed_ && !listener->paused_ && listener->addSerial_ < serialLimit;
 }
 
 void EventDispatcher::dispatchTouch(EventTouch::Phase phase, int touchId, const Vec2& location)

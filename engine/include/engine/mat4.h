@@ -22,15 +22,6 @@ struct Mat4 {
         return result;
     }
 
-    static constexpr Mat4 scale(float sx, float sy, float sz = 1.0f)
-    {
-        Mat4 result;
-        result.m[0] = sx;
-        result.m[5] = sy;
-        result.m[10] = sz;
-        return result;
-    }
-
     // The 2D affine transform x' = a·x + c·y + tx, y' = b·x + d·y + ty.
     static constexpr Mat4 affine(float a, float b, float c, float d, float tx, float ty)
     {

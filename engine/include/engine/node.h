@@ -205,8 +205,6 @@ public:
     // children are visited, draw() queues the node's own commands, then the other children are visited.
     virtual void visit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t parentFlags);
     virtual void draw(Renderer* renderer, const Mat4& transform, std::uint32_t flags);
-    // The world transform composed by the last visit.
-    const Mat4& getModelViewTransform() const { return modelViewTransform_; }
 
 protected:
     // Pause and resume of the node's actions, schedules and node-tied listeners (enter and exit).

@@ -32,8 +32,6 @@ public:
     // and one blend go out as one batch; a pending batch is drawn before any other command runs.
     void render();
 
-    std::size_t queuedCommandCount() const { return queue_.size(); }
-
     // The GL facade: scissor state, in window pixels.
     virtual void setScissorTestEnabled(bool enabled) = 0;
     virtual void setScissorRect(int x, int y, int width, int height) = 0;
