@@ -107,6 +107,15 @@ TEST_F(RenderTest, QuadsCarryWorldCornersAndTheirOwnColour)
     holder->setPosition(0, 0);
     headless::step();
     EXPECT_EQ(headless::renderer().quads()[0].corners[0], Vec2(10, 10));
+
+    // Also when an ancestor moved while the coin was hidden.
+    coin->setVisible(false);
+    headless::step();
+    holder->setPosition(50, 0);
+    headless::step();
+    coin->setVisible(true);
+    headless::step();
+    EXPECT_EQ(headless::renderer().quads()[0].corners[0], Vec2(60, 10));
 }
 
 TEST_F(RenderTest, CommandsRunInAscendingGlobalZKeepingQueueOrderWithinOne)
