@@ -108,9 +108,10 @@ public:
     void setUserObject(Ref* object);
     Ref* getUserObject() const { return userObject_; }
 
-    // Children, by local z, then order of addition.
-    virtual void addChild(Node* child);
-    virtual void addChild(Node* child, int localZOrder);
+    // Children, by local z, then order of addition. The shorter forms keep the child's own z and tag; an
+    // override of the full form (with `using Node::addChild;`) sees every addition.
+    void addChild(Node* child);
+    void addChild(Node* child, int localZOrder);
     virtual void addChild(Node* child, int localZOrder, int tag);
     const std::vector<Node*>& getChildren() const { return children_; }
     std::size_t getChildrenCount() const { return children_.size(); }
