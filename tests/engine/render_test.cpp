@@ -6,6 +6,8 @@
 #include "engine/layer_color.h"
 #include "engine/recording_renderer.h"
 
+#include <cmath>
+
 namespace {
 
 using enginetest::EngineTest;
@@ -39,7 +41,9 @@ public:
         const engine::Size& size = getContentSize();
         const Vec2 local[4] = {{0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
         for (int i = 0; i < 4; ++i) {
-            quad.corners[i] = transform.transformPoint(local[i]);
+            const engine::Vec3 corner = transform.transformPoint3(local[i]);
+            quad.corners[i] = Vec2(corner.x, corner.y);
+            quad.depths[i] = corner.z;
         }
         quad.color = engine::Color4B(getDisplayedColor(), getDisplayedOpacity());
         quad.blend = blend;
@@ -118,18 +122,43 @@ TEST_F(RenderTest, QuadsCarryWorldCornersAndTheirOwnColour)
     EXPECT_EQ(headless::renderer().quads()[0].corners[0], Vec2(60, 10));
 }
 
+TEST_F(RenderTest, ChildrenOfAnOrbitingNodeTurnWithItInDepth)
+{
+    engine::Scene* scene = startScene();
+    engine::Node* card = engine::Node::create();
+    card->setContentSize({10, 10});
+    card->setAnchorPoint({0.5f, 0.5f});
+    card->setPosition(100, 100);
+    card->setOrbitState({1, 90, 0});
+    QuadNode* face = QuadNode::create("face");
+    card->addChild(face);
+    scene->addChild(card);
+    headless::step();
+    const auto& quad = headless::renderer().quads()[0];
+    EXPECT_NEAR(quad.corners[0].x, 100.0f, 1e-4f);
+    EXPECT_NEAR(quad.corners[1].x, 100.0f, 1e-4f);
+    EXPECT_NEAR(std::fabs(quad.depths[1] - quad.depths[0]), 10.0f, 1e-4f);
+}
+
 TEST_F(RenderTest, CommandsRunInAscendingGlobalZKeepingQueueOrderWithinOne)
 {
     engine::Scene* scene = startScene();
     const char* names[] = {"top", "a", "b", "under", "c"};
+    const char* textures[] = {"hud.png", "reels.png", "reels.png", "bg.png", "hud.png"};
     const float zs[] = {2.0f, 0.0f, 0.0f, -1.0f, 0.0f};
     for (int i = 0; i < 5; ++i) {
-        QuadNode* node = QuadNode::create(names[i], std::string("texture") + names[i]);
+        QuadNode* node = QuadNode::create(names[i], textures[i]);
         node->setGlobalZOrder(zs[i]);
         scene->addChild(node);
     }
     headless::step();
     EXPECT_EQ(drawnFrames(), (std::vector<std::string>{"under", "a", "b", "c", "top"}));
+    // Batches form in execution order: "c" and "top" share a texture and are now neighbours.
+    std::vector<std::size_t> sizes;
+    for (const auto& batch : headless::renderer().batches()) {
+        sizes.push_back(batch.quadCount);
+    }
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{1, 2, 2}));
 }
 
 // Queues its own custom command between its children, which observes the batches already drawn.

@@ -54,6 +54,14 @@ struct Mat4 {
         return result;
     }
 
+    // The product of two plane transforms (no depth part): only the x, y and translation entries are worked.
+    constexpr Mat4 timesPlanar(const Mat4& right) const
+    {
+        return affine(m[0] * right.m[0] + m[4] * right.m[1], m[1] * right.m[0] + m[5] * right.m[1],
+                      m[0] * right.m[4] + m[4] * right.m[5], m[1] * right.m[4] + m[5] * right.m[5],
+                      m[0] * right.m[12] + m[4] * right.m[13] + m[12], m[1] * right.m[12] + m[5] * right.m[13] + m[13]);
+    }
+
     constexpr bool operator==(const Mat4& other) const
     {
         for (int i = 0; i < 16; ++i) {

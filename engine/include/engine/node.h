@@ -33,8 +33,10 @@ struct OrbitState {
 
 class Node : public Ref {
 public:
-    // Visit flag: the parent's world transform changed since the last visit.
+    // Visit flags: the parent's world transform changed since the last visit; it has a depth part (an
+    // orbit state up the chain), so products must be taken in full.
     static constexpr std::uint32_t FLAGS_TRANSFORM_DIRTY = 1u;
+    static constexpr std::uint32_t FLAGS_TRANSFORM_3D = 2u;
     static constexpr int INVALID_TAG = -1;
 
     static Node* create();

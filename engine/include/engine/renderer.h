@@ -55,6 +55,7 @@ private:
     };
 
     void enqueue(float globalZ, Kind kind, std::size_t index);
+    bool joinsBatch(const QuadCommand& quad) const;
     void flushBatch();
 
     std::vector<Entry> queue_;
@@ -65,6 +66,10 @@ private:
     std::vector<ParticleBatchCommand> particles_;
     std::vector<const CustomCommand*> customs_;
 
+    // The pending batch: a run of quads_ while the queue kept its order, else copies in batch_.
+    std::size_t batchFirst_ = 0;
+    std::size_t batchCount_ = 0;
+    const QuadCommand* batchLast_ = nullptr;
     std::vector<QuadCommand> batch_;
     bool queueSorted_ = true;
 };
