@@ -279,4 +279,61 @@ TEST_F(RenderTest, ColourLayerDrawsItsRectWithItsOpacity)
     EXPECT_EQ(rect.corners[2], Vec2(210, 120));
 }
 
+// Queues one command of every other kind, as draw nodes, labels and particle systems will.
+class MixedCommands : public engine::Node {
+public:
+    void draw(engine::Renderer* renderer, const engine::Mat4& transform, std::uint32_t) override
+    {
+        engine::SegmentsCommand lines;
+        lines.transform = transform;
+        lines.segments = segments_;
+        renderer->addCommand(lines);
+        engine::LabelCommand label;
+        label.text = text_;
+        label.font = font_;
+        label.transform = transform;
+        label.glyphs = glyphs_;
+        renderer->addCommand(label);
+        engine::ParticleBatchCommand particles;
+        particles.textureKey = texture_;
+        particles.particles = particles_;
+        particles.blend = engine::BlendFunc::ADDITIVE;
+        renderer->addCommand(particles);
+    }
+
+private:
+    std::vector<engine::Segment> segments_{{{0, 0}, {10, 0}, 2.0f, engine::Color4F(1, 0, 0, 1)}};
+    std::string text_ = "1,500";
+    std::string font_ = "qv/fnt/fnt12.fnt";
+    std::vector<engine::GlyphQuad> glyphs_{engine::GlyphQuad{}, engine::GlyphQuad{}};
+    std::string texture_ = "qv/psx/star.png";
+    std::vector<engine::ParticleQuad> particles_{engine::ParticleQuad{}};
+};
+
+TEST_F(RenderTest, TheRecordingKeepsSegmentsLabelsAndParticlesInOrder)
+{
+    engine::Scene* scene = startScene();
+    auto* mixed = engine::createWithInit<MixedCommands>();
+    mixed->setPosition(5, 5);
+    scene->addChild(mixed);
+    headless::step();
+    const auto& renderer = headless::renderer();
+    ASSERT_EQ(renderer.segments().size(), 1u);
+    EXPECT_EQ(renderer.segments()[0].segments[0].radius, 2.0f);
+    EXPECT_EQ(renderer.segments()[0].transform.transformPoint({0, 0}), Vec2(5, 5));
+    ASSERT_EQ(renderer.labels().size(), 1u);
+    EXPECT_EQ(renderer.labels()[0].text, "1,500");
+    EXPECT_EQ(renderer.labels()[0].font, "qv/fnt/fnt12.fnt");
+    EXPECT_EQ(renderer.labels()[0].glyphs.size(), 2u);
+    ASSERT_EQ(renderer.particleBatches().size(), 1u);
+    EXPECT_EQ(renderer.particleBatches()[0].textureKey, "qv/psx/star.png");
+    EXPECT_EQ(renderer.particleBatches()[0].blend, engine::BlendFunc::ADDITIVE);
+    std::vector<RecordedStep::Kind> kinds;
+    for (const auto& step : renderer.steps()) {
+        kinds.push_back(step.kind);
+    }
+    EXPECT_EQ(kinds, (std::vector<RecordedStep::Kind>{RecordedStep::Kind::Segments, RecordedStep::Kind::Label,
+                                                      RecordedStep::Kind::Particles}));
+}
+
 }  // namespace
