@@ -1,4 +1,4 @@
-// Util: the static helpers every part of the game shares (text and number lists, money text, the clock).
+// Util: the static helpers every part of the game shares (text and number lists, money text, sounds, the clock).
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,14 @@ public:
     static int64_t atollEx(const std::string& s);
     // As atollEx, within the range of int.
     static int atoiEx(const std::string& s);
+
+    // Sound names come without extension; ".mp3" is appended. Muting works through the volumes.
+    static void playBackMusic(const char* name, bool loop);
+    // Stops the music and keeps it loaded.
+    static void stopBackMusic();
+    static void preloadEffect(const char* name);
+    // Plays at pitch 1, pan 0 and gain 1; the id of the playing effect (0 when nothing plays).
+    static unsigned playEffect(const char* name, bool loop);
 
     // The process-wide instance that carries the clock; created on the first call, never destroyed.
     static Util* sharedInstance();
