@@ -1,5 +1,6 @@
 #include "engine/main_thread_queue.h"
 
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 
@@ -9,6 +10,7 @@ namespace {
 
 struct PostedWork {
     std::mutex mutex;
+    std::condition_variable arrived;
     std::deque<std::function<void()>> items;
 };
 
@@ -22,8 +24,11 @@ PostedWork& posted()
 
 void MainThreadQueue::post(std::function<void()> work)
 {
-    std::lock_guard<std::mutex> lock(posted().mutex);
-    posted().items.push_back(std::move(work));
+    {
+        std::lock_guard<std::mutex> lock(posted().mutex);
+        posted().items.push_back(std::move(work));
+    }
+    posted().arrived.notify_all();
 }
 
 void MainThreadQueue::runPosted()
@@ -51,6 +56,12 @@ std::size_t MainThreadQueue::pendingCount()
 {
     std::lock_guard<std::mutex> lock(posted().mutex);
     return posted().items.size();
+}
+
+bool MainThreadQueue::waitForWork(std::chrono::milliseconds limit)
+{
+    std::unique_lock<std::mutex> lock(posted().mutex);
+    return posted().arrived.wait_for(lock, limit, [] { return !posted().items.empty(); });
 }
 
 }  // namespace engine

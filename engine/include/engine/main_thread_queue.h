@@ -1,6 +1,7 @@
 // The hand-over queue: any thread posts work, the main loop runs it in arrival order once per frame.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 
@@ -15,6 +16,9 @@ public:
     // Drops all pending work without running it (the end of the loop).
     static void clear();
     static std::size_t pendingCount();
+    // Blocks until work is pending or the limit has passed; true when work is pending. For test helpers
+    // that wait on an engine worker, never for the frame loop.
+    static bool waitForWork(std::chrono::milliseconds limit);
 };
 
 }  // namespace engine

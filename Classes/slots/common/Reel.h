@@ -1,0 +1,93 @@
+// One logical reel: a circular strip arranged at random when the machine is built, and the draw of its
+// four-row window.
+#pragma once
+
+#include "slots/common/RandomDraw.h"
+#include "slots/common/StripMap.h"
+#include "slots/common/Symbol.h"
+
+#include "engine/log.h"
+
+#include <vector>
+
+namespace vornhalt::slots {
+
+template <MachineTraits T>
+class Reel {
+public:
+    // Makes positions 0 to count - 1 free for placing.
+    void setupSymbolContainer(int count)
+    {
+        freeSlots.clear();
+        for (int position = 0; position < count; ++position) {
+            freeSlots.push_back(position);
+        }
+    }
+
+    void clearSymbols() { strip.clear(); }
+
+    // Places `count` copies, one random free position each; false as soon as one finds no free position.
+    bool pushSymboEx(int id, SymbolType type, int count)
+    {
+        for (int copy = 0; copy < count; ++copy) {
+            if (!_pushSymboEx(id, type)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Places one copy at a uniformly drawn free position; false, without a draw, when none is left.
+    bool _pushSymboEx(int id, SymbolType type)
+    {
+        if (freeSlots.empty()) {
+            return false;
+        }
+        const int index = drawBelow(static_cast<int>(freeSlots.size()));
+        const int position = freeSlots[static_cast<std::size_t>(index)];
+        freeSlots.erase(freeSlots.begin() + index);
+        strip[position] = Symbol<T>(id, type);
+        return true;
+    }
+
+    // Draws a stop and copies the four strip cells from it, wrapping at the end. Only the topmost
+    // double-height symbol of the window stays; a lower one becomes the plain symbol 1. One draw.
+    void genSymbolResultEx(SymbolReel<T>* out)
+    {
+        const int length = static_cast<int>(strip.size());
+        if (length == 0) {
+            engine::log(">> reel has no strip, window left empty");
+            *out = SymbolReel<T>();
+            return;
+        }
+        const int stop = drawBelow(length);
+        out->stop = stop;
+        bool doubleSeen = false;
+        for (int row = 0; row < kRowCount; ++row) {
+            out->symbols[row] = strip[(stop + row) % length];
+            if (isDoubleHeight<T>(out->symbols[row].id)) {
+                if (doubleSeen) {
+                    out->symbols[row] = Symbol<T>(1, NORMAL);
+                }
+                doubleSeen = true;
+            }
+        }
+    }
+
+    // A copy of a uniformly drawn strip cell. One draw.
+    Symbol<T> genOneSymbol()
+    {
+        const int length = static_cast<int>(strip.size());
+        if (length == 0) {
+            engine::log(">> reel has no strip, no symbol drawn");
+            return Symbol<T>();
+        }
+        return strip[drawBelow(length)];
+    }
+
+    StripMap<Symbol<T>> strip;
+    std::vector<int> freeSlots;
+    std::vector<int> doubleRows;
+};
+
+}  // namespace vornhalt::slots

@@ -1,0 +1,188 @@
+// Building a machine's engine: its paytable and window-feature rows from table texts, its five strips
+// and its paylines.
+#pragma once
+
+#include "slots/common/Paylines.h"
+#include "slots/common/SlotLogic.h"
+
+#include "Util.h"
+#include "engine/log.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string>
+
+namespace vornhalt::slots {
+
+namespace detail {
+
+// The number of rows a create call can make: n, but never more than either text holds.
+inline std::size_t rowsToMake(const std::vector<int>& counts, const std::vector<int>& pays, int n,
+                              const std::string& countText)
+{
+    const std::size_t wanted = n > 0 ? static_cast<std::size_t>(n) : 0;
+    const std::size_t available = std::min(counts.size(), pays.size());
+    if (wanted > available) {
+        engine::log(">> table \"%s\" holds %d values, %d rows asked", countText.c_str(),
+                    static_cast<int>(available), n);
+    }
+    return std::min(wanted, available);
+}
+
+template <class Row, MachineTraits T>
+void appendRows(std::vector<Row>& rows, int id, SymbolType type, const std::string& countText,
+                const std::string& payText, int n)
+{
+    const Symbol<T> symbol(id, type);
+    const std::vector<int> counts = Util::string2VecInt(countText);
+    const std::vector<int> pays = Util::string2VecInt(payText);
+    const std::size_t made = rowsToMake(counts, pays, n, countText);
+    for (std::size_t i = 0; i < made; ++i) {
+        rows.push_back(Row(symbol, counts[i], pays[i]));
+    }
+}
+
+// One entry of a reel's composition: a symbol and its number of copies.
+struct StripEntry {
+    int id;
+    int copies;
+};
+
+// The wild lies once on reels 0 to 3 and is listed with no copy on reel 4, in every machine.
+inline constexpr std::array<int, kReelCount> kWildCopiesOnReel = {1, 1, 1, 1, 0};
+
+// What reel `reel` of machine T carries, in ascending symbol id: the eight ordinary symbols with
+// `threehold` copies (one where the machine says so) and the wild.
+template <MachineTraits T>
+std::array<StripEntry, 9> stripComposition(int reel)
+{
+    std::array<StripEntry, 9> entries{};
+    for (int id = 1; id <= 8; ++id) {
+        int copies = T::threehold;
+        for (const SingleCopy& single : T::singleCopies) {
+            if (single.reel == reel && single.id == id) {
+                copies = 1;
+            }
+        }
+        entries[static_cast<std::size_t>(id - 1)] = {id, copies};
+    }
+    entries[8] = {T::wildId, kWildCopiesOnReel[static_cast<std::size_t>(reel)]};
+    std::sort(entries.begin(), entries.end(), [](const StripEntry& a, const StripEntry& b) { return a.id < b.id; });
+    return entries;
+}
+
+}  // namespace detail
+
+template <MachineTraits T>
+void Combination<T>::create(std::vector<Combination>& rows, int id, SymbolType type, const std::string& counts,
+                            const std::string& pays, int n)
+{
+    detail::appendRows<Combination, T>(rows, id, type, counts, pays, n);
+}
+
+template <MachineTraits T>
+void WindowCombination<T>::create(std::vector<WindowCombination>& rows, int id, SymbolType type,
+                                  const std::string& counts, const std::string& pays, int n)
+{
+    detail::appendRows<WindowCombination, T>(rows, id, type, counts, pays, n);
+}
+
+template <MachineTraits T>
+SlotLogic<T>* SlotLogic<T>::create()
+{
+    auto* logic = new SlotLogic();
+    for (const PaytableCall& call : T::paytable) {
+        Combination<T>::create(logic->combinations, call.id, call.type, call.counts, call.pays, call.n);
+    }
+    for (const FeatureCall& call : T::featureCalls) {
+        for (int made = 0; made < call.repeat; ++made) {
+            WindowCombination<T>::create(logic->windowCombinations, call.id, NORMAL, call.counts, call.counts,
+                                         call.n);
+        }
+    }
+    logic->loadSymbol();
+    std::stable_sort(logic->combinations.begin(), logic->combinations.end(),
+                     [](const Combination<T>& a, const Combination<T>& b) { return a > b; });
+    for (const char* text : kPaylineTexts) {
+        pushLine(logic->lines, text);
+    }
+    logic->buildLookups();
+    return logic;
+}
+
+template <MachineTraits T>
+void SlotLogic<T>::loadSymbol()
+{
+    engine::log("slots threehold:%d", T::threehold);
+    for (int reel = 0; reel < kReelCount; ++reel) {
+        const auto entries = detail::stripComposition<T>(reel);
+        int length = 0;
+        for (const detail::StripEntry& entry : entries) {
+            length += entry.copies;
+        }
+        Reel<T>& target = reels[reel];
+        target.setupSymbolContainer(length);
+        target.clearSymbols();
+        for (const detail::StripEntry& entry : entries) {
+            target.pushSymboEx(entry.id, entry.id == T::wildId ? WILD : NORMAL, entry.copies);
+        }
+    }
+}
+
+template <MachineTraits T>
+void SlotLogic<T>::PlainRowTable::build(const std::vector<Combination<T>>& rows)
+{
+    idCount_ = 0;
+    for (const Combination<T>& row : rows) {
+        if (row.symbol.type == NORMAL) {
+            idCount_ = std::max(idCount_, row.symbol.id + 1);
+        }
+    }
+    bestRow_.assign(static_cast<std::size_t>(idCount_ * kReelCount * (kReelCount + 1)), -1);
+    for (int id = 0; id < idCount_; ++id) {
+        for (int first = 0; first < kReelCount; ++first) {
+            for (int run = first + 1; run <= kReelCount; ++run) {
+                int best = -1;
+                for (int index = 0; index < static_cast<int>(rows.size()); ++index) {
+                    const Combination<T>& row = rows[static_cast<std::size_t>(index)];
+                    const bool fits = row.symbol.type == NORMAL && row.symbol.id == id && first < row.count &&
+                                      row.count <= run;
+                    if (fits && (best < 0 || row.pay >= rows[static_cast<std::size_t>(best)].pay)) {
+                        best = index;
+                    }
+                }
+                bestRow_[static_cast<std::size_t>((id * kReelCount + first) * (kReelCount + 1) + run)] = best;
+            }
+        }
+    }
+}
+
+template <MachineTraits T>
+void SlotLogic<T>::buildLookups()
+{
+    plainRows_.build(combinations);
+    otherRowsOfId_.clear();
+    for (int row = 0; row < static_cast<int>(combinations.size()); ++row) {
+        const Symbol<T>& symbol = combinations[static_cast<std::size_t>(row)].symbol;
+        if (symbol.type == NORMAL || symbol.id < 0) {
+            continue;
+        }
+        if (static_cast<std::size_t>(symbol.id) >= otherRowsOfId_.size()) {
+            otherRowsOfId_.resize(static_cast<std::size_t>(symbol.id) + 1);
+        }
+        otherRowsOfId_[static_cast<std::size_t>(symbol.id)].push_back(row);
+    }
+    featureCounterOfRow_.clear();
+    for (const WindowCombination<T>& row : windowCombinations) {
+        int counter = -1;
+        for (const FeatureRoute& route : T::featureRoutes) {
+            if (route.id == row.symbol.id) {
+                counter = static_cast<int>(route.counter);
+            }
+        }
+        featureCounterOfRow_.push_back(counter);
+    }
+}
+
+}  // namespace vornhalt::slots

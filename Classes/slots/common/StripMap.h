@@ -1,0 +1,66 @@
+// An ordered map from strip position to symbol, kept as a sorted array: a built strip holds every
+// position from 0 to N - 1, so a lookup is a direct index and the spin never walks a tree.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace vornhalt::slots {
+
+template <class Value>
+class StripMap {
+public:
+    using value_type = std::pair<int, Value>;
+    using const_iterator = typename std::vector<value_type>::const_iterator;
+
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    void clear() { entries_.clear(); }
+
+    const_iterator begin() const { return entries_.begin(); }
+    const_iterator end() const { return entries_.end(); }
+
+    // The value at a position, inserted as Value() when the position is not there yet.
+    Value& operator[](int position)
+    {
+        if (isDenseAt(position)) {
+            return entries_[static_cast<std::size_t>(position)].second;
+        }
+        auto at = lowerBound(position);
+        if (at == entries_.end() || at->first != position) {
+            at = entries_.insert(at, value_type(position, Value()));
+        }
+        return at->second;
+    }
+
+    const_iterator find(int position) const
+    {
+        if (isDenseAt(position)) {
+            return entries_.begin() + position;
+        }
+        const auto at = std::lower_bound(entries_.begin(), entries_.end(), position, keyBelow);
+        return at != entries_.end() && at->first == position ? at : entries_.end();
+    }
+
+    std::size_t count(int position) const { return find(position) != entries_.end() ? 1 : 0; }
+
+private:
+    static bool keyBelow(const value_type& entry, int position) { return entry.first < position; }
+
+    bool isDenseAt(int position) const
+    {
+        return position >= 0 && static_cast<std::size_t>(position) < entries_.size() &&
+               entries_[static_cast<std::size_t>(position)].first == position;
+    }
+
+    typename std::vector<value_type>::iterator lowerBound(int position)
+    {
+        return std::lower_bound(entries_.begin(), entries_.end(), position, keyBelow);
+    }
+
+    std::vector<value_type> entries_;
+};
+
+}  // namespace vornhalt::slots

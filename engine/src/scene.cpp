@@ -1,0 +1,23 @@
+#include "engine/scene.h"
+
+#include "engine/director.h"
+
+namespace engine {
+
+Scene* Scene::create()
+{
+    return createWithInit<Scene>();
+}
+
+bool Scene::init()
+{
+    if (!Node::init()) {
+        return false;
+    }
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    setContentSize(Director::getInstance()->getWinSize());
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,182 @@
+// Shared helpers of the slot math tests: the machine list, log capture, the player data's queue and
+// tokens, windows written by hand and an engine ready to evaluate.
+#pragma once
+
+#include "slots/slots1/SlotMath.h"
+#include "slots/slots2/SlotMath.h"
+#include "slots/slots3/SlotMath.h"
+#include "slots/slots4/SlotMath.h"
+#include "slots/slots5/SlotMath.h"
+#include "slots/slots6/SlotMath.h"
+#include "slots/slots7/SlotMath.h"
+#include "slots/slots8/SlotMath.h"
+
+#include "DataCenter.h"
+#include "engine/log.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace slot_test {
+
+using namespace vornhalt;
+
+using AllMachines = ::testing::Types<slots1::Traits, slots2::Traits, slots3::Traits, slots4::Traits,
+                                     slots5::Traits, slots6::Traits, slots7::Traits, slots8::Traits>;
+
+struct MachineName {
+    template <class T>
+    static std::string GetName(int)
+    {
+        return "Machine" + std::to_string(T::machine);
+    }
+};
+
+// Runs f.template operator()<Traits>() with the traits of machine `machine`.
+template <class F>
+void withMachine(int machine, F&& f)
+{
+    switch (machine) {
+    case 1: f.template operator()<slots1::Traits>(); break;
+    case 2: f.template operator()<slots2::Traits>(); break;
+    case 3: f.template operator()<slots3::Traits>(); break;
+    case 4: f.template operator()<slots4::Traits>(); break;
+    case 5: f.template operator()<slots5::Traits>(); break;
+    case 6: f.template operator()<slots6::Traits>(); break;
+    case 7: f.template operator()<slots7::Traits>(); break;
+    case 8: f.template operator()<slots8::Traits>(); break;
+    default: ADD_FAILURE() << "no machine " << machine;
+    }
+}
+
+// Collects the log lines written while it lives; the previous sink comes back afterwards.
+class LogCapture {
+public:
+    LogCapture()
+        : previous_(engine::setLogSink([this](const std::string& line) { lines.push_back(line); }))
+    {
+    }
+    ~LogCapture() { engine::setLogSink(std::move(previous_)); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    // The lines that start with a prefix, in order.
+    std::vector<std::string> startingWith(const std::string& prefix) const
+    {
+        std::vector<std::string> found;
+        for (const std::string& line : lines) {
+            if (line.rfind(prefix, 0) == 0) {
+                found.push_back(line);
+            }
+        }
+        return found;
+    }
+
+    std::vector<std::string> lines;
+
+private:
+    engine::LogSink previous_;
+};
+
+// A symbol of machine T as the strips and the evaluation see it: the wild id is wild unless asked plain.
+template <class T>
+slots::Symbol<T> cell(int id)
+{
+    return slots::Symbol<T>(id, id == T::wildId ? slots::WILD : slots::NORMAL);
+}
+
+template <class T>
+slots::Symbol<T> plain(int id)
+{
+    return slots::Symbol<T>(id, slots::NORMAL);
+}
+
+using Rows = std::array<std::array<int, 5>, 4>;
+
+// The player data with no scripted window queued and exactly these puzzle tokens.
+inline DataCenter* playerWith(int wildTokens, int middleTokens)
+{
+    DataCenter* data = DataCenter::sharedCenter();
+    data->newInstallerSymbols.clear();
+    data->subPuzzleWild(static_cast<int>(data->getPuzzleWild()));
+    data->subPuzzleMiddle(static_cast<int>(data->getPuzzleMiddle()));
+    if (wildTokens > 0) {
+        data->addPuzzleWild(wildTokens);
+    }
+    if (middleTokens > 0) {
+        data->addPuzzleMiddle(middleTokens);
+    }
+    return data;
+}
+
+// An engine with its paylines at hand, to write windows into and evaluate them.
+template <class T>
+class Engine {
+public:
+    Engine() : logic_(slots::SlotLogic<T>::create())
+    {
+        for (slots::LineData& line : logic_->lines) {
+            linePointers_.push_back(&line);
+        }
+    }
+
+    slots::SlotLogic<T>& logic() { return *logic_; }
+    slots::SpinResult<T>& result() { return result_; }
+    slots::LineData** lines() { return linePointers_.data(); }
+    int lineCount() const { return static_cast<int>(linePointers_.size()); }
+
+    // Writes ids row by row (row 0 = top); the wild id as the wild.
+    void write(const Rows& rows)
+    {
+        for (int row = 0; row < 4; ++row) {
+            for (int reel = 0; reel < 5; ++reel) {
+                logic_->symbolReels[reel].symbols[row] = cell<T>(rows[row][reel]);
+            }
+        }
+    }
+
+    // Fills the whole window with one id.
+    void fill(int id)
+    {
+        Rows rows;
+        for (auto& row : rows) {
+            row.fill(id);
+        }
+        write(rows);
+    }
+
+    void evaluate(int lineBet = 1)
+    {
+        logic_->calcSpinResult(lineBet, lines(), lineCount(), &result_, &spareLine_, spareCells_, false);
+    }
+
+    void spin(bool freeSpin, int lineBet = 1)
+    {
+        logic_->spin(lineBet, lines(), lineCount(), &result_, &spareLine_, spareCells_, freeSpin);
+    }
+
+    // The outcome of a payline, wherever the ordering put it.
+    const slots::Outcome<T>& outcomeOfLine(int lineId) const
+    {
+        for (const slots::Outcome<T>& outcome : result_.outcomes) {
+            if (logic_->getLineId(outcome) == lineId) {
+                return outcome;
+            }
+        }
+        ADD_FAILURE() << "no outcome for line " << lineId;
+        return result_.outcomes.front();
+    }
+
+private:
+    std::unique_ptr<slots::SlotLogic<T>> logic_;
+    std::vector<slots::LineData*> linePointers_;
+    slots::SpinResult<T> result_;
+    slots::LineData spareLine_;
+    int spareCells_[5] = {};
+};
+
+}  // namespace slot_test
