@@ -1,4 +1,5 @@
-// Util: the static helpers every part of the game shares (text and number lists, money text, sounds, the clock).
+// Util: the static helpers every part of the game shares (layout, text and number lists, money text, sounds,
+// the clock).
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,16 @@
 
 class Util {
 public:
+    // The fixed layout space, centred in the design area.
+    static constexpr float kLayoutWidth = 960.0f;
+    static constexpr float kLayoutHeight = 640.0f;
+
+    // Read from the current design resolution on every call: the margins of the centred layout, and the
+    // scale that makes a layout-sized picture cover the whole design area.
+    static float offsetX();
+    static float offsetY();
+    static float scale();
+
     // Decimal text of v: "-" in front of negative values, no grouping, no leading zeros.
     static std::string int2Str(int64_t v);
     // The digits of v grouped by three with "," from the right; "$" in front when withDollar is set.
