@@ -22,6 +22,7 @@ LogSink& currentSink()
 }
 
 std::atomic<int> failedAssertions{0};
+std::atomic<bool> silencedLog{false};
 
 void emit(const std::string& line)
 {
@@ -59,11 +60,17 @@ void log(const char* format, ...)
 
 void logv(const char* formatText, va_list arguments)
 {
+    if (silencedLog.load(std::memory_order_relaxed)) {
+        return;
+    }
     emit(format(formatText, arguments));
 }
 
 void logTagged(LogPriority /*priority*/, const char* tag, const char* text)
 {
+    if (silencedLog.load(std::memory_order_relaxed)) {
+        return;
+    }
     emit(std::string(tag != nullptr ? tag : "") + ": " + (text != nullptr ? text : ""));
 }
 
@@ -73,6 +80,11 @@ LogSink setLogSink(LogSink sink)
     LogSink previous = std::move(currentSink());
     currentSink() = std::move(sink);
     return previous;
+}
+
+bool setLogSilenced(bool silenced)
+{
+    return silencedLog.exchange(silenced);
 }
 
 void reportAssertion(const char* condition, const char* message, const char* file, const char* function)

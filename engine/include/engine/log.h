@@ -20,6 +20,8 @@ void logTagged(LogPriority priority, const char* tag, const char* text);
 using LogSink = std::function<void(const std::string& line)>;
 // Installs a sink and returns the one it replaced. Safe from any thread.
 LogSink setLogSink(LogSink sink);
+// A silenced log drops every line before formatting it (benchmarks); returns the previous state.
+bool setLogSilenced(bool silenced);
 
 // A failed condition is logged and counted; execution goes on.
 void reportAssertion(const char* condition, const char* message, const char* file, const char* function);
