@@ -1,10 +1,15 @@
 // Util: the static helpers every part of the game shares (layout, text and number lists, money text, sounds,
-// the clock).
+// action factories, the clock).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+namespace engine {
+class Action;
+class ActionInterval;
+}  // namespace engine
 
 class Util {
 public:
@@ -42,6 +47,12 @@ public:
     static void preloadEffect(const char* name);
     // Plays at pitch 1, pan 0 and gain 1; the id of the playing effect (0 when nothing plays).
     static unsigned playEffect(const char* name, bool loop);
+
+    // One squash and stretch of d seconds: the node goes to scale (1, 1 + b) in the first half and to
+    // (1 + a, 1) in the second, and stays there.
+    static engine::ActionInterval* wave(float a, float b, float d);
+    // For ever: the wave, then a pause of delay seconds.
+    static engine::Action* waveForEver(float delay, float a, float b, float d);
 
     // The process-wide instance that carries the clock; created on the first call, never destroyed.
     static Util* sharedInstance();

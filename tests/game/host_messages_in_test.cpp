@@ -101,7 +101,7 @@ TEST_F(HostMessagesIn, TextThatIsNotAnEnvelopeObjectIsDroppedWithOneLine)
         "null",
         "[\"purchase\"]",
         "purchase com.vornhalt.grevoslots2.cp003",
-        "{\"calling_method_name\": \"purchase\", \"calling_method_params\": {\"sku\": \"com.vornhalt.grevoslots2.cp003\"",
+        envelope("purchase", R"({"sku": "com.vornhalt.grevoslots2.cp003")").substr(0, 90),
         "",
     };
     for (const std::string& text : rejected) {

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -78,7 +79,8 @@ TEST_F(StartUp, TheLaunchLogsTheResolutions)
     EXPECT_TRUE(log.contains(">>fix width:960, fix height:640"));
     const auto lines = log.lines();
     const bool offsets = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-        return line.rfind(">>offsetx:88.8", 0) == 0 && line.find(", offsety:0.000000, scale:1.185") != std::string::npos;
+        return line.rfind(">>offsetx:88.8", 0) == 0 &&
+               line.find(", offsety:0.000000, scale:1.185") != std::string::npos;
     });
     EXPECT_TRUE(offsets);
 }
