@@ -3,8 +3,10 @@
 #include "engine/actions_interval.h"
 #include "engine/director.h"
 #include "engine/node.h"
-#include "engine/renderer.h"
 #include "engine/scene.h"
+#include "engine/sprite.h"
+#include "engine/sprite_frame_cache.h"
+#include "engine/texture_cache.h"
 #include "engine/testing/headless.h"
 
 #include <benchmark/benchmark.h>
@@ -14,35 +16,18 @@
 namespace {
 
 constexpr int kNodes = 500;
+constexpr int kSymbols = 13;
 
-// Stands in for a sprite until sprites exist: queues one textured quad of its content size.
-class QuadSprite : public engine::Node {
-public:
-    static QuadSprite* create(std::string frame)
-    {
-        auto* sprite = engine::createWithInit<QuadSprite>();
-        sprite->frame_ = std::move(frame);
-        sprite->setContentSize({64, 64});
-        sprite->setAnchorPoint({0.5f, 0.5f});
-        return sprite;
+// Thirteen 64 x 64 symbol frames side by side on one texture, as a machine's sheet has them.
+void registerSymbolFrames()
+{
+    engine::Texture* texture =
+        engine::TextureCache::getInstance()->addBlankTexture("qv/gfx/symbols.png", 64 * kSymbols, 64);
+    for (int i = 0; i < kSymbols; ++i) {
+        engine::SpriteFrame* frame = engine::SpriteFrame::create(texture, engine::Rect(64.0f * i, 0, 64, 64));
+        engine::SpriteFrameCache::getInstance()->addSpriteFrame(frame, "qv1-symbol" + std::to_string(i) + ".png");
     }
-
-    void draw(engine::Renderer* renderer, const engine::Mat4& transform, std::uint32_t) override
-    {
-        engine::QuadCommand quad;
-        quad.globalZ = getGlobalZOrder();
-        quad.textureKey = "qv/gfx/symbols.png";
-        quad.frameName = frame_;
-        const engine::Size& size = getContentSize();
-        quad.corners = {transform.transformPoint({0, 0}), transform.transformPoint({size.width, 0}),
-                        transform.transformPoint({size.width, size.height}), transform.transformPoint({0, size.height})};
-        quad.color = engine::Color4B(getDisplayedColor(), getDisplayedOpacity());
-        renderer->addCommand(quad);
-    }
-
-private:
-    std::string frame_;
-};
+}
 
 void BM_FrameOfAnimatedScene(benchmark::State& state)
 {
@@ -50,8 +35,10 @@ void BM_FrameOfAnimatedScene(benchmark::State& state)
     auto* director = engine::Director::getInstance();
     engine::Scene* scene = engine::Scene::create();
     director->runWithScene(scene);
+    registerSymbolFrames();
     for (int i = 0; i < kNodes; ++i) {
-        QuadSprite* sprite = QuadSprite::create("qv1-symbol" + std::to_string(i % 13) + ".png");
+        engine::Sprite* sprite =
+            engine::Sprite::createWithSpriteFrameName("qv1-symbol" + std::to_string(i % kSymbols) + ".png");
         sprite->setPosition(static_cast<float>(i % 25) * 40.0f, static_cast<float>(i / 25) * 30.0f);
         scene->addChild(sprite, i % 3);
         sprite->runAction(engine::RepeatForever::create(engine::Sequence::create(

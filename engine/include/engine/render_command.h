@@ -59,8 +59,9 @@ struct QuadCommand {
     Corners corners{};
     // World depth of each corner: 0 unless an orbit state turns the node in 3D.
     CornerDepths depths{};
-    // Texture coordinates (0..1) of each corner; a rotated frame simply permutes them.
-    Corners texCoords{Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)};
+    // Texture coordinates of each corner: u to the right and v downwards from the image's top left (its rows
+    // are stored top first), 0 to 1. The default is the whole image upright; a rotated frame permutes them.
+    Corners texCoords{Vec2(0, 1), Vec2(1, 1), Vec2(1, 0), Vec2(0, 0)};
     // The node's colour with its opacity.
     Color4B color;
     BlendFunc blend;
