@@ -1,7 +1,8 @@
 #include "Util.h"
 
+#include "engine/wall_clock.h"
+
 #include <cstdlib>
-#include <ctime>
 #include <limits>
 
 namespace {
@@ -149,5 +150,5 @@ Util* Util::sharedInstance()
 
 int64_t Util::getREALTIME() const
 {
-    return static_cast<int64_t>(std::time(nullptr));
+    return engine::wallClockSeconds();
 }

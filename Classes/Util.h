@@ -1,12 +1,28 @@
-// Util: the static helpers every part of the game shares (text and number lists, money text, the clock).
+// Util: the static helpers every part of the game shares (layout, text and number lists, money text, sounds,
+// action factories, the clock).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+namespace engine {
+class Action;
+class ActionInterval;
+}  // namespace engine
+
 class Util {
 public:
+    // The fixed layout space, centred in the design area.
+    static constexpr float kLayoutWidth = 960.0f;
+    static constexpr float kLayoutHeight = 640.0f;
+
+    // Read from the current design resolution on every call: the margins of the centred layout, and the
+    // scale that makes a layout-sized picture cover the whole design area.
+    static float offsetX();
+    static float offsetY();
+    static float scale();
+
     // Decimal text of v: "-" in front of negative values, no grouping, no leading zeros.
     static std::string int2Str(int64_t v);
     // The digits of v grouped by three with "," from the right; "$" in front when withDollar is set.
@@ -23,6 +39,20 @@ public:
     static int64_t atollEx(const std::string& s);
     // As atollEx, within the range of int.
     static int atoiEx(const std::string& s);
+
+    // Sound names come without extension; ".mp3" is appended. Muting works through the volumes.
+    static void playBackMusic(const char* name, bool loop);
+    // Stops the music and keeps it loaded.
+    static void stopBackMusic();
+    static void preloadEffect(const char* name);
+    // Plays at pitch 1, pan 0 and gain 1; the id of the playing effect (0 when nothing plays).
+    static unsigned playEffect(const char* name, bool loop);
+
+    // One squash and stretch of d seconds: the node goes to scale (1, 1 + b) in the first half and to
+    // (1 + a, 1) in the second, and stays there.
+    static engine::ActionInterval* wave(float a, float b, float d);
+    // For ever: the wave, then a pause of delay seconds.
+    static engine::Action* waveForEver(float delay, float a, float b, float d);
 
     // The process-wide instance that carries the clock; created on the first call, never destroyed.
     static Util* sharedInstance();

@@ -92,16 +92,6 @@ float bounceInOut(float t)
 
 }  // namespace easing
 
-namespace {
-
-template <class T>
-T* createEase(ActionInterval* action)
-{
-    return createWithInit<T>(action);
-}
-
-}  // namespace
-
 ActionEase::~ActionEase()
 {
     if (inner_ != nullptr) {
@@ -138,27 +128,27 @@ void ActionEase::stop()
 
 EaseExponentialIn* EaseExponentialIn::create(ActionInterval* action)
 {
-    return createEase<EaseExponentialIn>(action);
+    return createWithInit<EaseExponentialIn>(action);
 }
 
 EaseExponentialInOut* EaseExponentialInOut::create(ActionInterval* action)
 {
-    return createEase<EaseExponentialInOut>(action);
+    return createWithInit<EaseExponentialInOut>(action);
 }
 
 EaseSineOut* EaseSineOut::create(ActionInterval* action)
 {
-    return createEase<EaseSineOut>(action);
+    return createWithInit<EaseSineOut>(action);
 }
 
 EaseBackInOut* EaseBackInOut::create(ActionInterval* action)
 {
-    return createEase<EaseBackInOut>(action);
+    return createWithInit<EaseBackInOut>(action);
 }
 
 EaseBounceInOut* EaseBounceInOut::create(ActionInterval* action)
 {
-    return createEase<EaseBounceInOut>(action);
+    return createWithInit<EaseBounceInOut>(action);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/game_random.h"
 #include "engine/gl_view.h"
 #include "engine/log.h"
+#include "engine/settings_store.h"
 
 namespace engine {
 
@@ -60,6 +61,8 @@ bool Application::launch()
 
 void Application::enterBackground()
 {
+    // The app may be killed in the background without another word: the saved state goes to disk first.
+    SettingsStore::getInstance()->flush();
     applicationDidEnterBackground();
 }
 

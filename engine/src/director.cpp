@@ -275,7 +275,7 @@ void Director::performEnd()
     endRequested_ = false;
     releaseAllScenes();
     MainThreadQueue::clear();
-    // Services stop and join their workers and flush the settings store here.
+    // The services stop and join their workers here, and the settings store flushes itself.
     runEndHooks();
     scheduler_->unscheduleAll();
     actionManager_->discardAll();

@@ -232,7 +232,7 @@ bool EventDispatcher::inputBlocked() const
 
 bool EventDispatcher::isEligible(const EventListener* listener, std::uint64_t serialLimit) const
 {
-    return !listener->removed_ && !listener->paused_ && listener->enabled_ && listener->addSerial_ < serialLimit;
+    return !listener->removed_ && !listener->paused_ && listener->addSerial_ < serialLimit;
 }
 
 void EventDispatcher::dispatchTouch(EventTouch::Phase phase, int touchId, const Vec2& location)
@@ -276,7 +276,9 @@ void EventDispatcher::dispatchTouch(EventTouch::Phase phase, int touchId, const 
                 continue;
             }
             event.setCurrentTarget(listener->node_);
-            const bool claimed = touchListener->onTouchBegan(touch, &event);
+            // A copy: the handler may replace itself while it runs.
+            const auto began = touchListener->onTouchBegan;
+            const bool claimed = began(touch, &event);
             if (claimed) {
                 if (!listener->removed_) {
                     touchListener->claimed_.push_back(touchId);
@@ -298,9 +300,9 @@ void EventDispatcher::dispatchTouch(EventTouch::Phase phase, int touchId, const 
             continue;
         }
         event.setCurrentTarget(listener->node_);
-        const auto& handler = phase == EventTouch::Phase::Moved   ? touchListener->onTouchMoved
-                              : phase == EventTouch::Phase::Ended ? touchListener->onTouchEnded
-                                                                  : touchListener->onTouchCancelled;
+        const auto handler = phase == EventTouch::Phase::Moved   ? touchListener->onTouchMoved
+                             : phase == EventTouch::Phase::Ended ? touchListener->onTouchEnded
+                                                                 : touchListener->onTouchCancelled;
         if (handler) {
             handler(touch, &event);
         }
@@ -333,7 +335,8 @@ void EventDispatcher::dispatchKeyReleased(KeyCode keyCode)
             continue;
         }
         event.setCurrentTarget(listener->node_);
-        keyListener->onKeyReleased(keyCode, &event);
+        const auto released = keyListener->onKeyReleased;
+        released(keyCode, &event);
     }
     --dispatching_;
     purgeRemoved();

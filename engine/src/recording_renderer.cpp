@@ -18,7 +18,6 @@ void RecordingRenderer::onBeginFrame()
 void RecordingRenderer::onEndFrame()
 {
     quads_.resize(quadCount_);
-    ++frames_;
 }
 
 void RecordingRenderer::drawQuads(std::span<const QuadCommand> batch)

@@ -64,17 +64,33 @@ void Renderer::addCommand(const CustomCommand* command)
     enqueue(command->getGlobalZ(), Kind::Custom, customs_.size() - 1);
 }
 
+bool Renderer::joinsBatch(const QuadCommand& quad) const
+{
+    const QuadCommand& last = *batchLast_;
+    const bool sameTexture =
+        quad.texture == last.texture && (quad.texture != nullptr || quad.textureKey == last.textureKey);
+    return sameTexture && quad.blend == last.blend;
+}
+
 void Renderer::flushBatch()
 {
-    if (batch_.empty()) {
+    if (batchCount_ == 0) {
         return;
     }
-    drawQuads(batch_);
-    batch_.clear();
+    if (batch_.empty()) {
+        drawQuads(std::span<const QuadCommand>(quads_.data() + batchFirst_, batchCount_));
+    } else {
+        drawQuads(batch_);
+        batch_.clear();
+    }
+    batchCount_ = 0;
+    batchLast_ = nullptr;
 }
 
 void Renderer::render()
 {
+    // In queue order, consecutive quads are consecutive in quads_ and a batch needs no copy.
+    const bool inQueueOrder = queueSorted_;
     if (!queueSorted_) {
         std::stable_sort(queue_.begin(), queue_.end(),
                          [](const Entry& left, const Entry& right) { return left.globalZ < right.globalZ; });
@@ -82,15 +98,18 @@ void Renderer::render()
     for (const Entry& entry : queue_) {
         if (entry.kind == Kind::Quad) {
             const QuadCommand& quad = quads_[entry.index];
-            if (!batch_.empty()) {
-                const QuadCommand& last = batch_.back();
-                const bool sameTexture =
-                    quad.texture == last.texture && (quad.texture != nullptr || quad.textureKey == last.textureKey);
-                if (!sameTexture || quad.blend != last.blend) {
-                    flushBatch();
-                }
+            if (batchCount_ > 0 && !joinsBatch(quad)) {
+                flushBatch();
             }
-            batch_.push_back(quad);
+            if (inQueueOrder) {
+                if (batchCount_ == 0) {
+                    batchFirst_ = entry.index;
+                }
+            } else {
+                batch_.push_back(quad);
+            }
+            ++batchCount_;
+            batchLast_ = &quad;
             continue;
         }
         // Whatever comes next must find every quad queued before it already drawn.

@@ -134,12 +134,6 @@ void Scheduler::resumeTarget(const void* target)
     }
 }
 
-bool Scheduler::isTargetPaused(const void* target) const
-{
-    auto it = records_.find(target);
-    return it != records_.end() && it->second.paused;
-}
-
 bool Scheduler::isScheduled(const ScheduleKey& key, const void* target) const
 {
     if (key == ScheduleKey::updateKey()) {

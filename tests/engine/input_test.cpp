@@ -191,6 +191,21 @@ TEST_F(InputTest, WindowPixelsBecomeDesignPointsInTheNextInputPhase)
     EXPECT_NEAR(corner.y, 0.0f, 1e-3f);
 }
 
+TEST_F(InputTest, AHandlerMayReplaceItselfWhileItRuns)
+{
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    std::string owner = "first handler";
+    listener->onTouchBegan = [this, listener, owner](engine::Touch*, engine::Event*) {
+        listener->onTouchBegan = nullptr;
+        events.push_back(owner);
+        return true;
+    };
+    dispatcher().addEventListenerWithFixedPriority(listener, 1);
+    headless::tap({0, 0});
+    headless::tap({0, 0});
+    EXPECT_EQ(events, (std::vector<std::string>{"first handler"}));
+}
+
 class BackKeyLayer : public engine::Layer {
 public:
     std::vector<std::string>* events = nullptr;

@@ -17,13 +17,15 @@ using enginetest::TrackedNode;
 using engine::Vec2;
 namespace headless = engine::headless;
 
+using SceneGraphTest = EngineTest;
+
 void expectNear(const Vec2& actual, const Vec2& expected)
 {
     EXPECT_NEAR(actual.x, expected.x, 1e-4f);
     EXPECT_NEAR(actual.y, expected.y, 1e-4f);
 }
 
-TEST_F(EngineTest, DefaultsOfNodesLayersAndScenes)
+TEST_F(SceneGraphTest, DefaultsOfNodesLayersAndScenes)
 {
     engine::Node* node = engine::Node::create();
     EXPECT_EQ(node->getPosition(), Vec2(0, 0));
@@ -64,7 +66,7 @@ struct TransformCase {
     Vec2 expected;
 };
 
-TEST_F(EngineTest, NodeMapsPointsIntoItsParent)
+TEST_F(SceneGraphTest, NodeMapsPointsIntoItsParent)
 {
     const TransformCase cases[] = {
         {"anchor offsets", {100, 50}, {0.5f, 0.5f}, {20, 10}, 1, 1, 0, false, {0, 0}, {90, 45}},
@@ -90,7 +92,7 @@ TEST_F(EngineTest, NodeMapsPointsIntoItsParent)
     }
 }
 
-TEST_F(EngineTest, WorldConversionsComposeTheParentChainBothWays)
+TEST_F(SceneGraphTest, WorldConversionsComposeTheParentChainBothWays)
 {
     engine::Node* parent = engine::Node::create();
     parent->setPosition(100, 100);
@@ -106,7 +108,7 @@ TEST_F(EngineTest, WorldConversionsComposeTheParentChainBothWays)
     expectNear(child->convertToWorldSpaceAR({0, 0}), child->convertToWorldSpace({0, 0}));
 }
 
-TEST_F(EngineTest, ZeroScaleUpTheChainContainsNoPoint)
+TEST_F(SceneGraphTest, ZeroScaleUpTheChainContainsNoPoint)
 {
     engine::Layer* panel = engine::Layer::create();
     panel->setScaleY(0.0f);
@@ -123,7 +125,7 @@ TEST_F(EngineTest, ZeroScaleUpTheChainContainsNoPoint)
     EXPECT_TRUE(button->tryConvertToNodeSpace({50, 20}).has_value());
 }
 
-TEST_F(EngineTest, ChildrenAreOrderedByZThenByAddition)
+TEST_F(SceneGraphTest, ChildrenAreOrderedByZThenByAddition)
 {
     engine::Node* parent = engine::Node::create();
     engine::Node* a = engine::Node::create();
@@ -145,7 +147,7 @@ TEST_F(EngineTest, ChildrenAreOrderedByZThenByAddition)
     EXPECT_EQ(a->getParent(), parent);
 }
 
-TEST_F(EngineTest, AddingANullOrParentedChildIsALoggedNoOp)
+TEST_F(SceneGraphTest, AddingANullOrParentedChildIsALoggedNoOp)
 {
     engine::Node* first = engine::Node::create();
     engine::Node* second = engine::Node::create();
@@ -162,7 +164,7 @@ TEST_F(EngineTest, AddingANullOrParentedChildIsALoggedNoOp)
     EXPECT_TRUE(logged("already has a parent"));
 }
 
-TEST_F(EngineTest, ChildAddedToARunningParentEntersInsideTheCall)
+TEST_F(SceneGraphTest, ChildAddedToARunningParentEntersInsideTheCall)
 {
     engine::Scene* scene = startScene();
     engine::Node* child = engine::Node::create();
@@ -211,7 +213,7 @@ private:
     std::vector<std::string>* events_ = nullptr;
 };
 
-TEST_F(EngineTest, BaseEnterRunsChildrenFirstAndBaseExitLeavesThemOnStageUntilItRuns)
+TEST_F(SceneGraphTest, BaseEnterRunsChildrenFirstAndBaseExitLeavesThemOnStageUntilItRuns)
 {
     engine::Scene* scene = startScene();
     EnterExitLog* parent = EnterExitLog::create("P", &events);
@@ -227,7 +229,7 @@ TEST_F(EngineTest, BaseEnterRunsChildrenFirstAndBaseExitLeavesThemOnStageUntilIt
               (std::vector<std::string>{"exit P + +", "exit A", "exited A", "exit B", "exited B", "exited P"}));
 }
 
-TEST_F(EngineTest, RemovedNodeLivesUntilTheEndOfTheFrame)
+TEST_F(SceneGraphTest, RemovedNodeLivesUntilTheEndOfTheFrame)
 {
     engine::Scene* scene = startScene();
     TrackedNode* overlay = TrackedNode::create(&destroyed);
@@ -258,7 +260,7 @@ TEST_F(EngineTest, RemovedNodeLivesUntilTheEndOfTheFrame)
     EXPECT_EQ(destroyed, 3);
 }
 
-TEST_F(EngineTest, OffStageNodeKeepsItsActionsAndSchedulesPausedWithTheirTimeLeft)
+TEST_F(SceneGraphTest, OffStageNodeKeepsItsActionsAndSchedulesPausedWithTheirTimeLeft)
 {
     engine::Scene* scene = startScene();
     engine::Node* panel = engine::Node::create();
@@ -292,7 +294,7 @@ TEST_F(EngineTest, OffStageNodeKeepsItsActionsAndSchedulesPausedWithTheirTimeLef
     EXPECT_EQ(panel->getNumberOfRunningActions(), 0u);
 }
 
-TEST_F(EngineTest, NodeEnteringAfterTheStartPointGetsItsFirstTimeNextFrame)
+TEST_F(SceneGraphTest, NodeEnteringAfterTheStartPointGetsItsFirstTimeNextFrame)
 {
     engine::Scene* scene = startScene();
     std::vector<std::uint64_t> fired;
@@ -313,7 +315,7 @@ TEST_F(EngineTest, NodeEnteringAfterTheStartPointGetsItsFirstTimeNextFrame)
     EXPECT_EQ(fired, (std::vector<std::uint64_t>(4, entered + 15)));
 }
 
-TEST_F(EngineTest, RemovalWithoutCleanupKeepsSchedulesForTheReturn)
+TEST_F(SceneGraphTest, RemovalWithoutCleanupKeepsSchedulesForTheReturn)
 {
     engine::Scene* scene = startScene();
     engine::Node* counter = engine::Node::create();
@@ -331,7 +333,7 @@ TEST_F(EngineTest, RemovalWithoutCleanupKeepsSchedulesForTheReturn)
     EXPECT_EQ(ticks, 5);
 }
 
-TEST_F(EngineTest, CleanupStopsActionsSchedulesAndListenersOfTheWholeSubtree)
+TEST_F(SceneGraphTest, CleanupStopsActionsSchedulesAndListenersOfTheWholeSubtree)
 {
     engine::Scene* scene = startScene();
     engine::Node* parent = engine::Node::create();
@@ -354,7 +356,7 @@ TEST_F(EngineTest, CleanupStopsActionsSchedulesAndListenersOfTheWholeSubtree)
     EXPECT_TRUE(engine::Director::getInstance()->getEventDispatcher()->getListeners().empty());
 }
 
-TEST_F(EngineTest, RemovalQueriesFollowTheChildOrder)
+TEST_F(SceneGraphTest, RemovalQueriesFollowTheChildOrder)
 {
     engine::Node* parent = engine::Node::create();
     engine::Node* first = engine::Node::create();
@@ -372,7 +374,7 @@ TEST_F(EngineTest, RemovalQueriesFollowTheChildOrder)
     EXPECT_EQ(second->getParent(), nullptr);
 }
 
-TEST_F(EngineTest, OpacityAndColourCascadeOnlyWhereEnabled)
+TEST_F(SceneGraphTest, OpacityAndColourCascadeOnlyWhereEnabled)
 {
     engine::Node* banner = engine::Node::create();
     engine::Node* label = engine::Node::create();
@@ -389,7 +391,7 @@ TEST_F(EngineTest, OpacityAndColourCascadeOnlyWhereEnabled)
     EXPECT_EQ(label->getDisplayedColor(), engine::Color3B(200, 100, 0));
 }
 
-TEST_F(EngineTest, UserObjectIsRetainedWhileSet)
+TEST_F(SceneGraphTest, UserObjectIsRetainedWhileSet)
 {
     engine::Node* holder = engine::Node::create();
     holder->retain();
@@ -403,7 +405,7 @@ TEST_F(EngineTest, UserObjectIsRetainedWhileSet)
     holder->release();
 }
 
-TEST_F(EngineTest, OrbitStateTurnsTheNodeAboutItsAnchorInDepth)
+TEST_F(SceneGraphTest, OrbitStateTurnsTheNodeAboutItsAnchorInDepth)
 {
     engine::Node* card = engine::Node::create();
     card->setContentSize({100, 50});

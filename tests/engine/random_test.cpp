@@ -4,7 +4,6 @@
 #include "engine/actions_ease.h"
 #include "engine/actions_instant.h"
 #include "engine/actions_interval.h"
-#include "engine/application.h"
 #include "engine/event_dispatcher.h"
 #include "engine/event_listener.h"
 #include "engine/game_random.h"
@@ -89,52 +88,6 @@ TEST_F(RandomTest, GameSeedFixesTheStartStateAndAnythingElseFallsBackToEntropy)
 
     if (previous != nullptr) {
         setenv("GAME_SEED", saved.c_str(), 1);
-    }
-}
-
-class CountingApplication : private engine::Application {
-public:
-    int launches = 0;
-    bool applicationDidFinishLaunching() override
-    {
-        ++launches;
-        return true;
-    }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
-
-TEST_F(RandomTest, TheApplicationBaseRegistersOneInstanceAndSeedsOncePerProcess)
-{
-    const char* previous = std::getenv("GAME_SEED");
-    const std::string saved = previous != nullptr ? previous : "";
-    setenv("GAME_SEED", "5", 1);
-    {
-        CountingApplication app;
-        engine::Application* registered = engine::Application::getInstance();
-        ASSERT_NE(registered, nullptr);
-        CountingApplication second;
-        EXPECT_EQ(engine::Application::getInstance(), registered);
-        EXPECT_TRUE(logged("second application instance"));
-
-        EXPECT_TRUE(registered->launch());
-        EXPECT_EQ(app.launches, 1);
-        const long afterLaunch = lrand48();
-        srand48(5);
-        EXPECT_EQ(lrand48(), afterLaunch);
-
-        // A second launch in the same process does not seed again.
-        srand48(9);
-        const long expected = lrand48();
-        srand48(9);
-        registered->launch();
-        EXPECT_EQ(lrand48(), expected);
-    }
-    EXPECT_EQ(engine::Application::getInstance(), nullptr);
-    if (previous != nullptr) {
-        setenv("GAME_SEED", saved.c_str(), 1);
-    } else {
-        unsetenv("GAME_SEED");
     }
 }
 

@@ -6,6 +6,8 @@
 #include "engine/layer_color.h"
 #include "engine/recording_renderer.h"
 
+#include <cmath>
+
 namespace {
 
 using enginetest::EngineTest;
@@ -39,7 +41,9 @@ public:
         const engine::Size& size = getContentSize();
         const Vec2 local[4] = {{0, 0}, {size.width, 0}, {size.width, size.height}, {0, size.height}};
         for (int i = 0; i < 4; ++i) {
-            quad.corners[i] = transform.transformPoint(local[i]);
+            const engine::Vec3 corner = transform.transformPoint3(local[i]);
+            quad.corners[i] = Vec2(corner.x, corner.y);
+            quad.depths[i] = corner.z;
         }
         quad.color = engine::Color4B(getDisplayedColor(), getDisplayedOpacity());
         quad.blend = blend;
@@ -107,20 +111,54 @@ TEST_F(RenderTest, QuadsCarryWorldCornersAndTheirOwnColour)
     holder->setPosition(0, 0);
     headless::step();
     EXPECT_EQ(headless::renderer().quads()[0].corners[0], Vec2(10, 10));
+
+    // Also when an ancestor moved while the coin was hidden.
+    coin->setVisible(false);
+    headless::step();
+    holder->setPosition(50, 0);
+    headless::step();
+    coin->setVisible(true);
+    headless::step();
+    EXPECT_EQ(headless::renderer().quads()[0].corners[0], Vec2(60, 10));
+}
+
+TEST_F(RenderTest, ChildrenOfAnOrbitingNodeTurnWithItInDepth)
+{
+    engine::Scene* scene = startScene();
+    engine::Node* card = engine::Node::create();
+    card->setContentSize({10, 10});
+    card->setAnchorPoint({0.5f, 0.5f});
+    card->setPosition(100, 100);
+    card->setOrbitState({1, 90, 0});
+    QuadNode* face = QuadNode::create("face");
+    card->addChild(face);
+    scene->addChild(card);
+    headless::step();
+    const auto& quad = headless::renderer().quads()[0];
+    EXPECT_NEAR(quad.corners[0].x, 100.0f, 1e-4f);
+    EXPECT_NEAR(quad.corners[1].x, 100.0f, 1e-4f);
+    EXPECT_NEAR(std::fabs(quad.depths[1] - quad.depths[0]), 10.0f, 1e-4f);
 }
 
 TEST_F(RenderTest, CommandsRunInAscendingGlobalZKeepingQueueOrderWithinOne)
 {
     engine::Scene* scene = startScene();
     const char* names[] = {"top", "a", "b", "under", "c"};
+    const char* textures[] = {"hud.png", "reels.png", "reels.png", "bg.png", "hud.png"};
     const float zs[] = {2.0f, 0.0f, 0.0f, -1.0f, 0.0f};
     for (int i = 0; i < 5; ++i) {
-        QuadNode* node = QuadNode::create(names[i], std::string("texture") + names[i]);
+        QuadNode* node = QuadNode::create(names[i], textures[i]);
         node->setGlobalZOrder(zs[i]);
         scene->addChild(node);
     }
     headless::step();
     EXPECT_EQ(drawnFrames(), (std::vector<std::string>{"under", "a", "b", "c", "top"}));
+    // Batches form in execution order: "c" and "top" share a texture and are now neighbours.
+    std::vector<std::size_t> sizes;
+    for (const auto& batch : headless::renderer().batches()) {
+        sizes.push_back(batch.quadCount);
+    }
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{1, 2, 2}));
 }
 
 // Queues its own custom command between its children, which observes the batches already drawn.
@@ -239,6 +277,63 @@ TEST_F(RenderTest, ColourLayerDrawsItsRectWithItsOpacity)
     EXPECT_EQ(rect.color, engine::Color4B(0, 0, 0, 150));
     EXPECT_EQ(rect.corners[0], Vec2(10, 20));
     EXPECT_EQ(rect.corners[2], Vec2(210, 120));
+}
+
+// Queues one command of every other kind, as draw nodes, labels and particle systems will.
+class MixedCommands : public engine::Node {
+public:
+    void draw(engine::Renderer* renderer, const engine::Mat4& transform, std::uint32_t) override
+    {
+        engine::SegmentsCommand lines;
+        lines.transform = transform;
+        lines.segments = segments_;
+        renderer->addCommand(lines);
+        engine::LabelCommand label;
+        label.text = text_;
+        label.font = font_;
+        label.transform = transform;
+        label.glyphs = glyphs_;
+        renderer->addCommand(label);
+        engine::ParticleBatchCommand particles;
+        particles.textureKey = texture_;
+        particles.particles = particles_;
+        particles.blend = engine::BlendFunc::ADDITIVE;
+        renderer->addCommand(particles);
+    }
+
+private:
+    std::vector<engine::Segment> segments_{{{0, 0}, {10, 0}, 2.0f, engine::Color4F(1, 0, 0, 1)}};
+    std::string text_ = "1,500";
+    std::string font_ = "qv/fnt/fnt12.fnt";
+    std::vector<engine::GlyphQuad> glyphs_{engine::GlyphQuad{}, engine::GlyphQuad{}};
+    std::string texture_ = "qv/psx/star.png";
+    std::vector<engine::ParticleQuad> particles_{engine::ParticleQuad{}};
+};
+
+TEST_F(RenderTest, TheRecordingKeepsSegmentsLabelsAndParticlesInOrder)
+{
+    engine::Scene* scene = startScene();
+    auto* mixed = engine::createWithInit<MixedCommands>();
+    mixed->setPosition(5, 5);
+    scene->addChild(mixed);
+    headless::step();
+    const auto& renderer = headless::renderer();
+    ASSERT_EQ(renderer.segments().size(), 1u);
+    EXPECT_EQ(renderer.segments()[0].segments[0].radius, 2.0f);
+    EXPECT_EQ(renderer.segments()[0].transform.transformPoint({0, 0}), Vec2(5, 5));
+    ASSERT_EQ(renderer.labels().size(), 1u);
+    EXPECT_EQ(renderer.labels()[0].text, "1,500");
+    EXPECT_EQ(renderer.labels()[0].font, "qv/fnt/fnt12.fnt");
+    EXPECT_EQ(renderer.labels()[0].glyphs.size(), 2u);
+    ASSERT_EQ(renderer.particleBatches().size(), 1u);
+    EXPECT_EQ(renderer.particleBatches()[0].textureKey, "qv/psx/star.png");
+    EXPECT_EQ(renderer.particleBatches()[0].blend, engine::BlendFunc::ADDITIVE);
+    std::vector<RecordedStep::Kind> kinds;
+    for (const auto& step : renderer.steps()) {
+        kinds.push_back(step.kind);
+    }
+    EXPECT_EQ(kinds, (std::vector<RecordedStep::Kind>{RecordedStep::Kind::Segments, RecordedStep::Kind::Label,
+                                                      RecordedStep::Kind::Particles}));
 }
 
 }  // namespace

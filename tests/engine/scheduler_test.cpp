@@ -19,6 +19,8 @@ using enginetest::currentFrame;
 using enginetest::EngineTest;
 namespace headless = engine::headless;
 
+using SchedulerTest = EngineTest;
+
 engine::Scheduler& scheduler()
 {
     return *engine::Director::getInstance()->getScheduler();
@@ -36,7 +38,7 @@ const DeadlineCase kDeadlines[] = {
     {1.0f / 60, 0.3f, 18}, {1.0f / 50, 1.5f, 75},  {1.0f / 64, 0.25f, 16}, {1.0f / 60, 30.0f, 1800},
 };
 
-TEST_F(EngineTest, OneShotsFireInTheFrameTheirDeadlineIsReached)
+TEST_F(SchedulerTest, OneShotsFireInTheFrameTheirDeadlineIsReached)
 {
     for (const DeadlineCase& c : kDeadlines) {
         SCOPED_TRACE(testing::Message() << "dt " << c.dt << " delay " << c.delay);
@@ -51,7 +53,7 @@ TEST_F(EngineTest, OneShotsFireInTheFrameTheirDeadlineIsReached)
     }
 }
 
-TEST_F(EngineTest, DelayedCallsInActionsFireInTheFrameTheirDeadlineIsReached)
+TEST_F(SchedulerTest, DelayedCallsInActionsFireInTheFrameTheirDeadlineIsReached)
 {
     for (const DeadlineCase& c : kDeadlines) {
         SCOPED_TRACE(testing::Message() << "dt " << c.dt << " delay " << c.delay);
@@ -161,7 +163,7 @@ const SiteCase kSites[] = {
     {"draw", Site::Draw, false},
 };
 
-TEST_F(EngineTest, WorkMadeBeforeTheStartPointCountsInThatFrameAndAfterItInTheNext)
+TEST_F(SchedulerTest, WorkMadeBeforeTheStartPointCountsInThatFrameAndAfterItInTheNext)
 {
     for (const SiteCase& c : kSites) {
         SCOPED_TRACE(c.name);
@@ -192,7 +194,7 @@ TEST_F(EngineTest, WorkMadeBeforeTheStartPointCountsInThatFrameAndAfterItInTheNe
     }
 }
 
-TEST_F(EngineTest, UpdateMadeDuringTheUpdatePhaseStartsNextFrame)
+TEST_F(SchedulerTest, UpdateMadeDuringTheUpdatePhaseStartsNextFrame)
 {
     engine::Scene* scene = startScene();
     int late = 0;
@@ -208,7 +210,7 @@ TEST_F(EngineTest, UpdateMadeDuringTheUpdatePhaseStartsNextFrame)
     scheduler().unscheduleUpdate(&lateTarget);
 }
 
-TEST_F(EngineTest, RepeatingEntryFiresAfterItsDelayThenEachIntervalCarryingTheExcess)
+TEST_F(SchedulerTest, RepeatingEntryFiresAfterItsDelayThenEachIntervalCarryingTheExcess)
 {
     engine::Scene* scene = startScene();
     std::vector<std::uint64_t> ticks;
@@ -229,7 +231,7 @@ TEST_F(EngineTest, RepeatingEntryFiresAfterItsDelayThenEachIntervalCarryingTheEx
     EXPECT_NEAR(passed[1], 1.0f / 60, 1e-4f);
 }
 
-TEST_F(EngineTest, PerFrameUpdatesRunByPriorityThenRegistrationBeforeTimersInCreationOrder)
+TEST_F(SchedulerTest, PerFrameUpdatesRunByPriorityThenRegistrationBeforeTimersInCreationOrder)
 {
     engine::Scene* scene = startScene();
     std::vector<std::string> calls;
@@ -264,7 +266,7 @@ struct SelfDeletingQueue {
     int* calls_;
 };
 
-TEST_F(EngineTest, EntriesMayBeRemovedFromTheirOwnCallback)
+TEST_F(SchedulerTest, EntriesMayBeRemovedFromTheirOwnCallback)
 {
     engine::Scene* scene = startScene();
     int calls = 0;
@@ -281,7 +283,7 @@ TEST_F(EngineTest, EntriesMayBeRemovedFromTheirOwnCallback)
     EXPECT_EQ(ticks, 1);
 }
 
-TEST_F(EngineTest, SchedulingAKeyAgainReplacesTheEntryFromZero)
+TEST_F(SchedulerTest, SchedulingAKeyAgainReplacesTheEntryFromZero)
 {
     engine::Scene* scene = startScene();
     std::vector<std::uint64_t> fired;
@@ -313,7 +315,7 @@ public:
     void end(float) { ++ends; }
 };
 
-TEST_F(EngineTest, MemberFunctionsAreKeysAndUnscheduleAllKeepsActions)
+TEST_F(SchedulerTest, MemberFunctionsAreKeysAndUnscheduleAllKeepsActions)
 {
     engine::Scene* scene = startScene();
     auto* label = engine::createWithInit<MethodTimers>();
@@ -339,7 +341,7 @@ TEST_F(EngineTest, MemberFunctionsAreKeysAndUnscheduleAllKeepsActions)
     EXPECT_EQ(label->ends, 1);
 }
 
-TEST_F(EngineTest, PausedTargetsNeitherFireNorGainTime)
+TEST_F(SchedulerTest, PausedTargetsNeitherFireNorGainTime)
 {
     engine::Scene* scene = startScene();
     int target = 0;

@@ -1,5 +1,5 @@
 #include "DataCenter.h"
-#include "game/support/player_data_fixture.h"
+#include "game/support/game_fixture.h"
 #include "purchaseObserver.h"
 
 #include "engine/settings_store.h"
@@ -17,7 +17,7 @@ namespace {
 const int64_t kMax64 = std::numeric_limits<int64_t>::max();
 const int64_t kMin64 = std::numeric_limits<int64_t>::min();
 
-using Balances = testsupport::PlayerDataTest;
+using Balances = testsupport::GameTest;
 
 std::string stored(const char* key)
 {

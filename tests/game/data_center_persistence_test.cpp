@@ -1,5 +1,5 @@
 #include "DataCenter.h"
-#include "game/support/player_data_fixture.h"
+#include "game/support/game_fixture.h"
 
 #include "engine/settings_store.h"
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-using Persistence = testsupport::PlayerDataTest;
+using Persistence = testsupport::GameTest;
 
 const char* const kFirstWindow = "1,1,1,3,4,2,2,2,5,6,3,3,3,7,8,4,4,4,4,4";
 

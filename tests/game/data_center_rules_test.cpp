@@ -1,5 +1,5 @@
 #include "DataCenter.h"
-#include "game/support/player_data_fixture.h"
+#include "game/support/game_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-class PlayerRules : public testsupport::PlayerDataTest {
+class PlayerRules : public testsupport::GameTest {
 protected:
     DataCenter* withXp(int64_t xp) { return startWith({{"chips", "1"}, {"exp", std::to_string(xp)}}); }
 };

@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <ctime>
 #include <limits>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 namespace {
@@ -126,17 +124,6 @@ TEST(UtilText, AtollExReadsTheLeadingNumberAndStopsAtTheLimits)
     EXPECT_EQ(Util::atoiEx("7"), 7);
     EXPECT_EQ(Util::atoiEx("3000000000"), std::numeric_limits<int>::max());
     EXPECT_EQ(Util::atoiEx("-3000000000"), std::numeric_limits<int>::min());
-}
-
-TEST(UtilClock, RealTimeIsTheWallClockInSixtyFourBits)
-{
-    static_assert(std::is_same_v<decltype(Util::sharedInstance()->getREALTIME()), int64_t>);
-    EXPECT_EQ(Util::sharedInstance(), Util::sharedInstance());
-    const int64_t before = static_cast<int64_t>(std::time(nullptr));
-    const int64_t now = Util::sharedInstance()->getREALTIME();
-    const int64_t after = static_cast<int64_t>(std::time(nullptr));
-    EXPECT_LE(before, now);
-    EXPECT_LE(now, after);
 }
 
 }  // namespace

@@ -76,10 +76,11 @@ public:
     // Back to a fresh engine: scenes, schedules, actions, listeners, the pool and the ended flag (tests).
     void reset();
 
-    // Called by a transition when its time is up.
+private:
+    friend class TransitionScene;
+    // A transition's time is up: the stack gets its incoming scene, switched to at the next frame.
     void finishTransition(TransitionScene* transition);
 
-private:
     Director();
     ~Director() = default;
 

@@ -9,7 +9,6 @@ enum class KeyCode {
     NONE,
     // The device's back key; the desktop runner maps Escape to it.
     BACK,
-    MENU,
 };
 
 class Event {

@@ -27,9 +27,6 @@ public:
     // Paused while its node is off stage.
     bool isPaused() const { return paused_; }
 
-    void setEnabled(bool enabled) { enabled_ = enabled; }
-    bool isEnabled() const { return enabled_; }
-
 protected:
     explicit EventListener(Type type) : type_(type) {}
 
@@ -42,7 +39,6 @@ private:
     bool registered_ = false;
     bool removed_ = false;
     bool paused_ = false;
-    bool enabled_ = true;
 };
 
 class EventListenerTouchOneByOne : public EventListener {

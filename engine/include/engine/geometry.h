@@ -97,11 +97,6 @@ struct Rect {
     {
         return point.x >= getMinX() && point.x <= getMaxX() && point.y >= getMinY() && point.y <= getMaxY();
     }
-    constexpr bool intersectsRect(const Rect& other) const
-    {
-        return !(getMaxX() < other.getMinX() || other.getMaxX() < getMinX() || getMaxY() < other.getMinY() ||
-                 other.getMaxY() < getMinY());
-    }
     constexpr bool operator==(const Rect& other) const { return origin == other.origin && size == other.size; }
     constexpr bool operator!=(const Rect& other) const { return !(*this == other); }
 

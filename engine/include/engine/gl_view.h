@@ -41,7 +41,6 @@ public:
     const Size& getFrameSize() const { return frameSize_; }
 
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
-    bool hasDesignResolution() const { return hasDesignResolution_; }
     // The design size once set; the frame size before.
     Size getDesignResolutionSize() const;
     float getScaleX() const { return scaleX_; }

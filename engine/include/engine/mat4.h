@@ -22,15 +22,6 @@ struct Mat4 {
         return result;
     }
 
-    static constexpr Mat4 scale(float sx, float sy, float sz = 1.0f)
-    {
-        Mat4 result;
-        result.m[0] = sx;
-        result.m[5] = sy;
-        result.m[10] = sz;
-        return result;
-    }
-
     // The 2D affine transform x' = a·x + c·y + tx, y' = b·x + d·y + ty.
     static constexpr Mat4 affine(float a, float b, float c, float d, float tx, float ty)
     {
@@ -61,6 +52,14 @@ struct Mat4 {
             }
         }
         return result;
+    }
+
+    // The product of two plane transforms (no depth part): only the x, y and translation entries are worked.
+    constexpr Mat4 timesPlanar(const Mat4& right) const
+    {
+        return affine(m[0] * right.m[0] + m[4] * right.m[1], m[1] * right.m[0] + m[5] * right.m[1],
+                      m[0] * right.m[4] + m[4] * right.m[5], m[1] * right.m[4] + m[5] * right.m[5],
+                      m[0] * right.m[12] + m[4] * right.m[13] + m[12], m[1] * right.m[12] + m[5] * right.m[13] + m[13]);
     }
 
     constexpr bool operator==(const Mat4& other) const

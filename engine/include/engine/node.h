@@ -33,8 +33,10 @@ struct OrbitState {
 
 class Node : public Ref {
 public:
-    // Visit flag: the parent's world transform changed since the last visit.
+    // Visit flags: the parent's world transform changed since the last visit; it has a depth part (an
+    // orbit state up the chain), so products must be taken in full.
     static constexpr std::uint32_t FLAGS_TRANSFORM_DIRTY = 1u;
+    static constexpr std::uint32_t FLAGS_TRANSFORM_3D = 2u;
     static constexpr int INVALID_TAG = -1;
 
     static Node* create();
@@ -108,9 +110,10 @@ public:
     void setUserObject(Ref* object);
     Ref* getUserObject() const { return userObject_; }
 
-    // Children, by local z, then order of addition.
-    virtual void addChild(Node* child);
-    virtual void addChild(Node* child, int localZOrder);
+    // Children, by local z, then order of addition. The shorter forms keep the child's own z and tag; an
+    // override of the full form (with `using Node::addChild;`) sees every addition.
+    void addChild(Node* child);
+    void addChild(Node* child, int localZOrder);
     virtual void addChild(Node* child, int localZOrder, int tag);
     const std::vector<Node*>& getChildren() const { return children_; }
     std::size_t getChildrenCount() const { return children_.size(); }
@@ -205,8 +208,6 @@ public:
     // children are visited, draw() queues the node's own commands, then the other children are visited.
     virtual void visit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t parentFlags);
     virtual void draw(Renderer* renderer, const Mat4& transform, std::uint32_t flags);
-    // The world transform composed by the last visit.
-    const Mat4& getModelViewTransform() const { return modelViewTransform_; }
 
 protected:
     // Pause and resume of the node's actions, schedules and node-tied listeners (enter and exit).

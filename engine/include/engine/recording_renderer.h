@@ -96,8 +96,6 @@ public:
     const std::vector<RecordedCustom>& customCommands() const { return customs_; }
     const std::vector<RecordedGLCall>& glCalls() const { return glCalls_; }
     const std::vector<RecordedStep>& steps() const { return steps_; }
-    // Frames rendered since this renderer was made.
-    std::size_t frameCount() const { return frames_; }
 
     void setScissorTestEnabled(bool enabled) override;
     void setScissorRect(int x, int y, int width, int height) override;
@@ -125,7 +123,6 @@ private:
     std::vector<RecordedCustom> customs_;
     std::vector<RecordedGLCall> glCalls_;
     std::vector<RecordedStep> steps_;
-    std::size_t frames_ = 0;
 };
 
 }  // namespace engine

@@ -32,8 +32,6 @@ public:
     // and one blend go out as one batch; a pending batch is drawn before any other command runs.
     void render();
 
-    std::size_t queuedCommandCount() const { return queue_.size(); }
-
     // The GL facade: scissor state, in window pixels.
     virtual void setScissorTestEnabled(bool enabled) = 0;
     virtual void setScissorRect(int x, int y, int width, int height) = 0;
@@ -57,6 +55,7 @@ private:
     };
 
     void enqueue(float globalZ, Kind kind, std::size_t index);
+    bool joinsBatch(const QuadCommand& quad) const;
     void flushBatch();
 
     std::vector<Entry> queue_;
@@ -67,6 +66,10 @@ private:
     std::vector<ParticleBatchCommand> particles_;
     std::vector<const CustomCommand*> customs_;
 
+    // The pending batch: a run of quads_ while the queue kept its order, else copies in batch_.
+    std::size_t batchFirst_ = 0;
+    std::size_t batchCount_ = 0;
+    const QuadCommand* batchLast_ = nullptr;
     std::vector<QuadCommand> batch_;
     bool queueSorted_ = true;
 };

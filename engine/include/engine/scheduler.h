@@ -26,9 +26,6 @@ public:
     // The key of a target's per-frame update.
     static ScheduleKey updateKey() { return ScheduleKey("u:"); }
 
-    bool isName() const { return id_.compare(0, 2, "n:") == 0; }
-    // The name, for a named key.
-    std::string name() const { return isName() ? id_.substr(2) : std::string(); }
     bool operator==(const ScheduleKey& other) const { return id_ == other.id_; }
     bool operator!=(const ScheduleKey& other) const { return id_ != other.id_; }
 
@@ -72,7 +69,6 @@ public:
     // Paused entries neither fire nor gain time.
     void pauseTarget(const void* target);
     void resumeTarget(const void* target);
-    bool isTargetPaused(const void* target) const;
 
     bool isScheduled(const ScheduleKey& key, const void* target) const;
     // The live keys of a target: its update key first if it has one, then its timers in creation order.

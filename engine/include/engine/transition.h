@@ -19,14 +19,15 @@ public:
     float getDuration() const { return duration_; }
     double getElapsed() const { return elapsed_; }
 
-    // Director side: the outgoing scene keeps running until the transition is finished.
-    void start(Scene* outgoing);
-    // Hands the scenes back to the director: the outgoing one (null when none) is returned retained.
-    Scene* takeOutScene();
-
     void update(float dt) override;
 
 private:
+    friend class Director;
+    // The outgoing scene keeps running under the transition until it is finished.
+    void start(Scene* outgoing);
+    // Hands the outgoing scene (null when none) back to the director, with the reference held on it.
+    Scene* takeOutScene();
+
     Scene* inScene_ = nullptr;
     Scene* outScene_ = nullptr;
     float duration_ = 0.0f;

@@ -1,4 +1,5 @@
-// A test fixture that starts the player data on a settings store in a throw-away folder.
+// A test fixture with a fresh headless engine whose settings store and writable path lie in a throw-away
+// folder; the player data starts from that store.
 #pragma once
 
 #include "DataCenter.h"
@@ -11,14 +12,14 @@
 
 namespace testsupport {
 
-class PlayerDataTest : public ::testing::Test {
+class GameTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     // The settings folder of this test.
     std::string settingsFolder() const;
-    // Ends the player data and reopens the store from its folder, as a new process would.
+    // Resets the engine, ends the player data and reopens the store from its folder, as a new process would.
     void restartStore();
     // A new process whose store holds exactly these strings; returns its player data, with the
     // messages and log lines of its start forgotten.

@@ -1,37 +1,39 @@
-#include "game/support/player_data_fixture.h"
+#include "game/support/game_fixture.h"
 
-#include "engine/engine_hooks.h"
+#include "engine/file_utils.h"
 #include "engine/settings_store.h"
+#include "engine/testing/headless.h"
 
 #include <filesystem>
 
 namespace testsupport {
 
-void PlayerDataTest::SetUp()
+void GameTest::SetUp()
 {
     ASSERT_FALSE(folder.path().empty());
     restartStore();
 }
 
-void PlayerDataTest::TearDown()
+void GameTest::TearDown()
 {
-    engine::runResetHooks();
+    engine::headless::reset();
 }
 
-std::string PlayerDataTest::settingsFolder() const
+std::string GameTest::settingsFolder() const
 {
     return folder.path() + "settings";
 }
 
-void PlayerDataTest::restartStore()
+void GameTest::restartStore()
 {
-    engine::runResetHooks();
+    engine::headless::reset();
+    engine::FileUtils::getInstance()->setWritablePath(folder.path() + "writable");
     engine::SettingsStore::getInstance()->open(settingsFolder());
 }
 
-DataCenter* PlayerDataTest::startWith(const std::map<std::string, std::string>& saved)
+DataCenter* GameTest::startWith(const std::map<std::string, std::string>& saved)
 {
-    engine::runResetHooks();
+    engine::headless::reset();
     std::error_code ignored;
     std::filesystem::remove_all(settingsFolder(), ignored);
     engine::SettingsStore* store = engine::SettingsStore::getInstance();
@@ -46,7 +48,7 @@ DataCenter* PlayerDataTest::startWith(const std::map<std::string, std::string>& 
     return data;
 }
 
-DataCenter* PlayerDataTest::restart()
+DataCenter* GameTest::restart()
 {
     restartStore();
     host.clear();
