@@ -191,6 +191,28 @@ TEST_F(MenuTest, MovingSwapsTheSelectionAndEndingActivatesWhatIsSelected)
     EXPECT_FALSE(menu->isTracking());
 }
 
+TEST_F(MenuTest, AMenuIsALayerAtTheOriginOfTheDesignSize)
+{
+    EXPECT_EQ(menu->getPosition(), Vec2(0, 0));
+    EXPECT_EQ(menu->getContentSize(), engine::Director::getInstance()->getWinSize());
+    EXPECT_EQ(menu->convertToWorldSpace(Vec2(10, 10)), Vec2(10, 10));
+}
+
+TEST_F(MenuTest, AnItemMayCloseTheDialogThatHoldsItsMenu)
+{
+    holder->addChild(enginetest::TrackedNode::create(&destroyed));
+    front->setCallback([this](engine::Ref*) { holder->removeFromParent(); });
+    headless::tap({130, 100});
+    // Still alive until the frame ends: the handler that called the item returns safely.
+    EXPECT_EQ(holder->getParent(), nullptr);
+    EXPECT_FALSE(menu->isRunning());
+    EXPECT_EQ(destroyed, 0);
+    headless::step();
+    EXPECT_EQ(destroyed, 1);
+    headless::tap({130, 100});
+    EXPECT_EQ(events, (std::vector<std::string>{"selected front", "unselected front", "activate front"}));
+}
+
 TEST_F(MenuTest, TheMenusListenerSwallowsAndTheFilterCanForwardToIt)
 {
     const auto listeners = headless::listeners();
