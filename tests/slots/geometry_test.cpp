@@ -4,6 +4,7 @@
 #include "slots/common/PaylineGeometry.h"
 #include "slots/common/ReelGeometry.h"
 
+#include "Util.h"
 #include "engine/director.h"
 #include "engine/gl_view.h"
 #include "engine/testing/headless.h"
@@ -114,9 +115,8 @@ TEST(ReelGeometryTest, ClipRectsInDesignUnitsAndPixels)
         engine::headless::setFrameSize(row.frameWidth, row.frameHeight);
         engine::headless::setDesignResolution(row.designWidth, row.designHeight);
         engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
-        const float offsetX = (view->getDesignResolutionSize().width - 960.0f) / 2.0f;
-        const float offsetY = (view->getDesignResolutionSize().height - 640.0f) / 2.0f;
-        const engine::Rect design = slots::reelClipRect(slots::reelPosition(row.reel).x, offsetX, offsetY);
+        const engine::Rect design =
+            slots::reelClipRect(slots::reelPosition(row.reel).x, Util::offsetX(), Util::offsetY());
         EXPECT_FLOAT_EQ(design.origin.x, row.design.origin.x) << row.frameWidth << " reel " << row.reel;
         EXPECT_EQ(design.origin.y, row.design.origin.y);
         EXPECT_EQ(design.size, row.design.size);

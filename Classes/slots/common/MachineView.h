@@ -22,9 +22,18 @@ struct AnchorFix {
     engine::Vec2 anchor;
 };
 
+// What every machine shares unless its view traits say otherwise.
+struct MachineRules {
+    static constexpr bool reportsBonusCells = true;
+    static constexpr float bonusTime = 1.5f;
+    static constexpr engine::Vec2 winCircleScale{1.0f, 0.8f};
+    static constexpr const char* stopSound = "qv/sfx/stop1";
+    static constexpr float paylineRadius = 4.0f;
+};
+
 // Where machines 1 and 2 differ from machines 3 to 8. A machine's view traits derive from one of the two and
 // name their own exceptions.
-struct FireMachineRules {
+struct FireMachineRules : MachineRules {
     // Mode 3 turns the window into fire under reel overlays; a fire-spin trigger is reported.
     static constexpr bool hasFireSpin = true;
     static constexpr bool reportsChest = true;
@@ -33,23 +42,13 @@ struct FireMachineRules {
     // The strip's item above the window, made by the first fill, stays in the plain drawing order even
     // when it is double height.
     static constexpr bool raisesFilledTopItem = false;
-    static constexpr bool reportsBonusCells = true;
-    static constexpr float bonusTime = 1.5f;
-    static constexpr engine::Vec2 winCircleScale{1.0f, 0.8f};
-    static constexpr const char* stopSound = "qv/sfx/stop1";
-    static constexpr float paylineRadius = 4.0f;
 };
 
-struct LaterMachineRules {
+struct LaterMachineRules : MachineRules {
     static constexpr bool hasFireSpin = false;
     static constexpr bool reportsChest = false;
     static constexpr bool featureTimeOnlyWithoutWin = false;
     static constexpr bool raisesFilledTopItem = true;
-    static constexpr bool reportsBonusCells = true;
-    static constexpr float bonusTime = 1.5f;
-    static constexpr engine::Vec2 winCircleScale{1.0f, 0.8f};
-    static constexpr const char* stopSound = "qv/sfx/stop1";
-    static constexpr float paylineRadius = 4.0f;
 };
 
 template <class V>

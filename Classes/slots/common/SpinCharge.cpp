@@ -2,8 +2,6 @@
 
 #include "DataCenter.h"
 
-#include <limits>
-
 namespace vornhalt::slots {
 
 namespace {

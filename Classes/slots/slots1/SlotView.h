@@ -39,6 +39,7 @@ struct ViewTraits : slots::FireMachineRules {
     static constexpr int bonusId = kBonus;
     static constexpr int scatterId = kScatter;
     static constexpr int puzzleId = slots::kNoSymbol;
+    static constexpr int fireId = kFire;
     static constexpr const char* fireOverlayFrame = "qv1-fire.png";
 };
 static_assert(slots::MachineView<ViewTraits>);

@@ -38,6 +38,7 @@ struct ViewTraits : slots::FireMachineRules {
     static constexpr int bonusId = kBonus;
     static constexpr int scatterId = kScatter;
     static constexpr int puzzleId = slots::kNoSymbol;
+    static constexpr int fireId = kFire;
     static constexpr const char* fireOverlayFrame = "qv2-fire.png";
     // The bonus game of machine 2 takes no cells and needs no time of its own.
     static constexpr bool reportsBonusCells = false;
