@@ -36,7 +36,8 @@ public:
             }
             const auto lastSpace = std::find_if(current_.items.rbegin(), current_.items.rend(),
                                                 [](const LineItem& item) { return item.code == U' '; });
-            if (lastSpace != current_.items.rend()) {
+            // A space that opens the line would leave an empty line behind: no break there.
+            if (lastSpace != current_.items.rend() && lastSpace.base() - 1 != current_.items.begin()) {
                 const auto spaceAt = lastSpace.base() - 1;
                 const std::vector<LineItem> carried(spaceAt + 1, current_.items.end());
                 current_.items.erase(spaceAt, current_.items.end());

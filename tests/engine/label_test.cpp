@@ -74,6 +74,8 @@ TEST_F(LabelTest, LayoutPlacesPenKerningLinesBreaksAndAlignment)
          {Rect(1, 26, 10, 12), Rect(9, 26, 8, 12), Rect(1, 6, 10, 12), Rect(9, 6, 8, 12)}},
         {"a line without a space runs on", "ABW", 20, TextHAlignment::LEFT, Size(33, 20),
          {Rect(1, 6, 10, 12), Rect(9, 6, 8, 12), Rect(18, 4, 14, 12)}},
+        {"a leading space leaves no empty line", " AB", 15, TextHAlignment::LEFT, Size(23, 20),
+         {Rect(6, 6, 10, 12), Rect(14, 6, 8, 12)}},
         {"centred lines", "AB\nA", 0, TextHAlignment::CENTER, Size(18, 40),
          {Rect(1, 26, 10, 12), Rect(9, 26, 8, 12), Rect(4.5f, 6, 10, 12)}},
         {"right-aligned lines", "AB\nA", 0, TextHAlignment::RIGHT, Size(18, 40),

@@ -55,7 +55,7 @@ struct TextLayout {
 // The pen starts at x 0 on each line; a glyph's top left is at (pen + xOffset, line top - yOffset); the pen
 // moves by the advance plus the pair's kerning; "\n" starts a line one line height lower. With a maximum
 // width above 0, a line that would grow past it breaks at its last space, which is dropped (a line without
-// a space runs on). Alignment shifts each line within the widest line's width. Text is UTF-8; a malformed
+// a space after its first character runs on). Alignment shifts each line within the widest line's width. Text is UTF-8; a malformed
 // byte counts as a character the font lacks.
 TextLayout layoutText(std::string_view text, const GlyphSource& font, float maxLineWidth,
                       TextHAlignment alignment);
