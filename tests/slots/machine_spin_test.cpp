@@ -2,6 +2,8 @@
 
 #include "engine/director.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace view_test;
@@ -35,6 +37,24 @@ TYPED_TEST(MachineSpin, ASecondSpinInTheSameFrameIsBusyAndChargesNothing)
     EXPECT_EQ(balances().chips, charged.chips);
     EXPECT_EQ(balances().xp, charged.xp);
     EXPECT_EQ(this->log.startingWith(">>>in spinning").size(), 2u);
+}
+
+TYPED_TEST(MachineSpin, ASpinLogsItsWindowThenItsCountersInOrder)
+{
+    using V = TypeParam;
+    auto* machine = this->template addMachine<V>();
+    this->log.lines.clear();
+    ASSERT_EQ(machine->spin(10, slots::kNormalSpin), slots::kSpinStarted);
+    const auto header = std::find(this->log.lines.begin(), this->log.lines.end(), "*********slot display***********");
+    ASSERT_NE(header, this->log.lines.end());
+    const auto& result = machine->result;
+    const std::vector<std::string> counters = {
+        "exp:" + std::to_string(result.exp),         "bonus:" + std::to_string(result.bonus),
+        "scatter:" + std::to_string(result.scatter), "puzzle:" + std::to_string(result.puzzle),
+        "diamond:" + std::to_string(result.diamond), "chest:" + std::to_string(result.chest),
+        "fst:" + std::to_string(result.fst)};
+    ASSERT_GE(this->log.lines.end() - header, 12);
+    EXPECT_EQ(std::vector<std::string>(header + 5, header + 12), counters);
 }
 
 TYPED_TEST(MachineSpin, ChipsShortChangeNothingAndLeaveTheReelsAlone)

@@ -87,6 +87,10 @@ TYPED_TEST(ReelView, EveryScrollStepMovesEachItem40AndRecyclesBelowTheWindowMarg
             EXPECT_FLOAT_EQ(reel->items[k]->getPositionY() - reel->items[k - 1]->getPositionY(), 112.0f) << step;
         }
         EXPECT_GE(reel->items[0]->getPositionY(), 8.0f) << step;
+        if (lowestGoes) {
+            // A double-height replacement draws over the cell above it.
+            EXPECT_EQ(reel->items[4]->getLocalZOrder(), reel->items[4]->isDoubleNode() ? 100 : 0) << step;
+        }
     }
 }
 
