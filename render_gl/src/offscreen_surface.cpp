@@ -145,9 +145,8 @@ OffscreenSurface::~OffscreenSurface()
         eglMakeCurrent(egl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(egl_->display, egl_->context);
     }
-    if (egl_->display != EGL_NO_DISPLAY) {
-        eglTerminate(egl_->display);
-    }
+    // The display stays initialised: EGL keeps one per process and later surfaces use it again, and its
+    // driver stays loaded with it.
 }
 
 bool OffscreenSurface::makeCurrent()
