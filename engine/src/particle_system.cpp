@@ -1,7 +1,11 @@
 #include "engine/particle_system.h"
 
+#include "engine/file_utils.h"
+#include "engine/log.h"
+#include "engine/plist.h"
 #include "engine/renderer.h"
 #include "engine/texture.h"
+#include "engine/texture_cache.h"
 #include "engine_random.h"
 #include "frame_tick.h"
 
@@ -25,6 +29,18 @@ Color4F varyColor(const Color4F& color, const Color4F& variance)
                    std::clamp(vary(color.b, variance.b), 0.0f, 1.0f), std::clamp(vary(color.a, variance.a), 0.0f, 1.0f));
 }
 
+float number(const PlistValue& dictionary, std::string_view key, float fallback)
+{
+    const PlistValue* value = dictionary.find(key);
+    return value != nullptr ? value->asFloat(fallback) : fallback;
+}
+
+Color4F color(const PlistValue& dictionary, const std::string& prefix)
+{
+    return Color4F(number(dictionary, prefix + "Red", 0.0f), number(dictionary, prefix + "Green", 0.0f),
+                   number(dictionary, prefix + "Blue", 0.0f), number(dictionary, prefix + "Alpha", 0.0f));
+}
+
 std::uint8_t toByte(float channel)
 {
     return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
@@ -38,6 +54,51 @@ float ParticleSettings::particlesPerSecond() const
         return emissionRate;
     }
     return lifespan > 0.0f ? static_cast<float>(maxParticles) / lifespan : 0.0f;
+}
+
+ParticleSettings ParticleSettings::fromDictionary(const PlistValue& dictionary)
+{
+    ParticleSettings settings;
+    settings.maxParticles = static_cast<int>(number(dictionary, "maxParticles", 0.0f));
+    settings.duration = number(dictionary, "duration", DURATION_INFINITY);
+    settings.emissionRate = number(dictionary, "emissionRate", 0.0f);
+    settings.angle = number(dictionary, "angle", 0.0f);
+    settings.angleVariance = number(dictionary, "angleVariance", 0.0f);
+    settings.speed = number(dictionary, "speed", 0.0f);
+    settings.speedVariance = number(dictionary, "speedVariance", 0.0f);
+    settings.gravity = Vec2(number(dictionary, "gravityx", 0.0f), number(dictionary, "gravityy", 0.0f));
+    settings.lifespan = number(dictionary, "particleLifespan", 0.0f);
+    settings.lifespanVariance = number(dictionary, "particleLifespanVariance", 0.0f);
+    settings.startSize = number(dictionary, "startParticleSize", 0.0f);
+    settings.startSizeVariance = number(dictionary, "startParticleSizeVariance", 0.0f);
+    settings.finishSize = number(dictionary, "finishParticleSize", 0.0f);
+    settings.finishSizeVariance = number(dictionary, "finishParticleSizeVariance", 0.0f);
+    settings.startColor = color(dictionary, "startColor");
+    settings.startColorVariance = color(dictionary, "startColorVariance");
+    settings.finishColor = color(dictionary, "finishColor");
+    settings.finishColorVariance = color(dictionary, "finishColorVariance");
+    settings.sourcePositionVariance =
+        Vec2(number(dictionary, "sourcePositionVariancex", 0.0f), number(dictionary, "sourcePositionVariancey", 0.0f));
+    const PlistValue* source = dictionary.find("blendFuncSource");
+    const PlistValue* destination = dictionary.find("blendFuncDestination");
+    settings.blend.src = source != nullptr ? static_cast<std::uint32_t>(source->asInt(BLEND_ONE)) : BLEND_ONE;
+    settings.blend.dst = destination != nullptr ? static_cast<std::uint32_t>(destination->asInt(BLEND_ONE_MINUS_SRC_ALPHA))
+                                                : BLEND_ONE_MINUS_SRC_ALPHA;
+    if (const PlistValue* texture = dictionary.find("textureFileName")) {
+        settings.textureFile = texture->asString();
+    }
+    return settings;
+}
+
+ParticleSystem* ParticleSystem::create(const std::string& particleFile)
+{
+    auto* system = new (std::nothrow) ParticleSystem();
+    if (system == nullptr || !system->initWithFile(particleFile)) {
+        delete system;
+        return nullptr;
+    }
+    system->autorelease();
+    return system;
 }
 
 ParticleSystem* ParticleSystem::createWithSettings(const ParticleSettings& settings)
@@ -66,6 +127,43 @@ bool ParticleSystem::initWithSettings(const ParticleSettings& settings)
     particles_.reserve(static_cast<std::size_t>(settings_.maxParticles));
     active_ = true;
     return true;
+}
+
+bool ParticleSystem::initWithFile(const std::string& particleFile)
+{
+    const std::optional<PlistValue> file = readPlistFile(particleFile);
+    if (!file || !file->isDict()) {
+        if (file) {
+            log("particle file %s: not a dictionary", particleFile.c_str());
+        }
+        empty_ = true;
+        if (!initWithSettings(ParticleSettings())) {
+            return false;
+        }
+        active_ = false;
+        return true;
+    }
+    if (!initWithSettings(ParticleSettings::fromDictionary(*file))) {
+        return false;
+    }
+    loadTexture(particleFile);
+    return true;
+}
+
+void ParticleSystem::loadTexture(const std::string& particleFile)
+{
+    const std::string& name = settings_.textureFile;
+    if (name.empty()) {
+        log("particle file %s: no texture named", particleFile.c_str());
+        return;
+    }
+    // Next to the particle file first, then through the search paths.
+    FileUtils* files = FileUtils::getInstance();
+    const std::string filePath = files->findFullPath(particleFile);
+    const std::size_t slash = filePath.rfind('/');
+    const std::string besideFile = slash != std::string::npos ? filePath.substr(0, slash + 1) + name : std::string();
+    const bool beside = !besideFile.empty() && name.front() != '/' && FileUtils::isFileExist(besideFile);
+    setTexture(TextureCache::getInstance()->addImage(beside ? besideFile : name));
 }
 
 void ParticleSystem::setTexture(Texture* texture)

@@ -193,6 +193,8 @@ bool Sprite::computeQuad(const Rect& part, Corners& corners, Corners& texCoords)
     return true;
 }
 
+void Sprite::setDirty(bool /*dirty*/) {}
+
 void Sprite::draw(Renderer* renderer, const Mat4& transform, std::uint32_t /*flags*/)
 {
     if (!hasQuad_) {

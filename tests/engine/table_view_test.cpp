@@ -1,10 +1,9 @@
 #include "engine_test_support.h"
 
-#include "engine/event_dispatcher.h"
-#include "engine/event_listener.h"
+#include "engine/menu.h"
+#include "engine/menu_item.h"
 #include "engine/parallax_node.h"
 #include "engine/table_view.h"
-#include "engine/touch.h"
 
 #include <algorithm>
 
@@ -176,32 +175,54 @@ TEST_F(TableViewTest, ATapTouchesTheCellUnderItAndADragDoesNot)
     EXPECT_TRUE(source.touched.empty());
 }
 
-TEST_F(TableViewTest, AButtonInACellTakesTheTouchInFrontOfTheTable)
-{
-    table->reloadData();
-    // A swallowing listener tied to a button inside cell 1, as a menu registers one.
-    engine::Node* button = engine::Node::create();
-    button->setContentSize(Size(40, 40));
-    button->setPosition(30, 130);
-    table->cellAtIndex(1)->addChild(button);
-    auto* buttonListener = engine::EventListenerTouchOneByOne::create();
-    buttonListener->setSwallowTouches(true);
-    buttonListener->onTouchBegan = [button](engine::Touch* touch, engine::Event*) {
-        const Vec2 local = button->convertToNodeSpace(touch->getLocation());
-        return engine::Rect(Vec2::ZERO, button->getContentSize()).containsPoint(local);
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(buttonListener,
-                                                                                                 button);
+// Every cell carries a card button: a menu with one 40 x 40 item centred at (50, 150) of the cell.
+class CardSource : public StripSource {
+public:
+    TableViewCell* tableCellAtIndex(TableView* table, std::size_t index) override
+    {
+        TableViewCell* cell = table->dequeueCell();
+        if (cell == nullptr) {
+            cell = TableViewCell::create();
+            ++made;
+            engine::MenuItem* button = engine::MenuItem::create([this, cell](engine::Ref*) {
+                activated.push_back(cell->getIdx());
+            });
+            button->setContentSize(Size(40, 40));
+            button->setPosition(50, 150);
+            cell->addChild(engine::Menu::create(button));
+        }
+        asked.push_back(index);
+        return cell;
+    }
+    std::vector<std::size_t> activated;
+};
 
-    // Cell 1 starts at view x 100: the button spans view x 130 to 170, y 130 to 170.
+TEST_F(TableViewTest, AButtonInACellTakesTheTouchInFrontOfTheTableAlsoAfterReuse)
+{
+    CardSource cards;
+    table->setDataSource(&cards);
+    table->setDelegate(&cards);
+    table->reloadData();
+    // Cell 1 starts at view x 100: its button spans view x 130 to 170 and y 130 to 170.
     const Vec2 onButton(50 + 150, 100 + 150);
+    headless::tap(onButton);
+    EXPECT_EQ(cards.activated, (Indexes{1}));
+    EXPECT_TRUE(cards.touched.empty()) << "the menu swallowed the tap";
+
     headless::drag(onButton, onButton - Vec2(80, 0), 4);
-    EXPECT_EQ(table->getContentOffset().x, 0.0f);
-    EXPECT_TRUE(source.touched.empty());
+    EXPECT_EQ(table->getContentOffset().x, 0.0f) << "a drag that begins on a button does not scroll";
+    EXPECT_EQ(cards.activated, (Indexes{1})) << "nor does it press the button it left";
 
     const Vec2 besideButton(50 + 150, 100 + 100);
     headless::drag(besideButton, besideButton - Vec2(80, 0), 4);
     EXPECT_EQ(table->getContentOffset().x, -80.0f);
+
+    // Scrolled away and back, the cells come from the reuse queue with working buttons.
+    table->setContentOffset(Vec2(-700, 0));
+    table->setContentOffset(Vec2(0, 0));
+    EXPECT_EQ(cards.made, 4);
+    headless::tap(Vec2(50 + 50, 100 + 150));
+    EXPECT_EQ(cards.activated, (Indexes{1, 0}));
 }
 
 TEST_F(TableViewTest, DidScrollReachesTheDelegateWhileCellsFollowTheDrag)

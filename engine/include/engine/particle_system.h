@@ -14,6 +14,8 @@ namespace engine {
 
 class Texture;
 
+class PlistValue;
+
 // What a particle file sets. A value with a variance v is drawn uniformly from value ± v.
 struct ParticleSettings {
     static constexpr float DURATION_INFINITY = -1.0f;
@@ -47,12 +49,20 @@ struct ParticleSettings {
 
     // The emission rate in force.
     float particlesPerSecond() const;
+
+    // From the dictionary of a particle file. An absent key keeps the default above: 0 for numbers and
+    // colours, for ever for the duration, maxParticles / lifespan for the rate, and the premultiplied-alpha
+    // blend.
+    static ParticleSettings fromDictionary(const PlistValue& dictionary);
 };
 
 class ParticleSystem : public Node {
 public:
+    // A missing or broken file gives a logged error and an empty system that never emits.
+    static ParticleSystem* create(const std::string& particleFile);
     static ParticleSystem* createWithSettings(const ParticleSettings& settings);
     ~ParticleSystem() override;
+    bool initWithFile(const std::string& particleFile);
     bool initWithSettings(const ParticleSettings& settings);
 
     // No new particles; the live ones finish their lives.
@@ -88,6 +98,7 @@ private:
 
     void emit(const Vec2& origin);
     void setTexture(Texture* texture);
+    void loadTexture(const std::string& particleFile);
 
     ParticleSettings settings_;
     Texture* texture_ = nullptr;

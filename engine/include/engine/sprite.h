@@ -55,6 +55,10 @@ public:
     // False when nothing of the picture lies inside part.
     bool computeQuad(const Rect& part, Corners& corners, Corners& texCoords) const;
 
+    // A hook for subclasses that track a dirty flag of their own. The engine keeps no such state (every draw
+    // makes its quad afresh) and never calls it, so an override need not call this base.
+    virtual void setDirty(bool dirty);
+
     void draw(Renderer* renderer, const Mat4& transform, std::uint32_t flags) override;
 
 private:
