@@ -3,6 +3,7 @@
 #include "render_gl/frame_projection.h"
 #include "segment_mesh.h"
 #include "shader_program.h"
+#include "system_font_atlas.h"
 #include "texture_slot.h"
 #include "vertex_color.h"
 
@@ -108,6 +109,7 @@ GLRenderer::~GLRenderer()
 {
     // Texture slots made by this renderer no longer touch GL from here on.
     liveness_.reset();
+    systemFont_.reset();
     glDeleteTextures(1, &whiteTexture_);
     glDeleteBuffers(1, &quadIndexBuffer_);
     glDeleteBuffers(1, &vertexBuffer_);
@@ -123,6 +125,7 @@ void GLRenderer::onBeginFrame()
         return;
     }
     const engine::Size frame = view->getFrameSize();
+    pixelsPerPoint_ = view->getScaleY();
     glViewport(0, 0, static_cast<GLsizei>(std::lround(frame.width)), static_cast<GLsizei>(std::lround(frame.height)));
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
@@ -175,9 +178,15 @@ bool GLRenderer::useTexture(const engine::Texture* texture)
 
 void GLRenderer::useBlend(const engine::BlendFunc& blend)
 {
-    if (blend != blend_) {
-        blend_ = blend;
-        glBlendFunc(blend.src, blend.dst);
+    // Fragments are premultiplied: a source factor of the source alpha, meant for straight colour (particle
+    // files and colour layers use it), is already applied.
+    engine::BlendFunc premultiplied = blend;
+    if (premultiplied.src == engine::BLEND_SRC_ALPHA) {
+        premultiplied.src = engine::BLEND_ONE;
+    }
+    if (premultiplied != blend_) {
+        blend_ = premultiplied;
+        glBlendFunc(blend_.src, blend_.dst);
     }
 }
 
@@ -229,7 +238,7 @@ void GLRenderer::drawColorRect(const engine::ColorRectCommand& command)
     useBlend(command.blend);
     for (std::size_t i = 0; i < 4; ++i) {
         Vertex vertex = cornerVertex(command.corners[i], command.depths[i], engine::Vec2(0.5f, 0.5f));
-        setSolid(vertex, command.color, command.blend);
+        setPremultiplied(vertex, command.color);
         vertices_.push_back(vertex);
     }
     flushQuads();
@@ -248,7 +257,7 @@ void GLRenderer::drawSegments(const engine::SegmentsCommand& command)
         Vertex colored;
         colored.u = 0.5f;
         colored.v = 0.5f;
-        setSolid(colored, color, command.blend);
+        setPremultiplied(colored, color);
         appendSegmentTriangles(segment, command.transform, colored, vertices_);
     }
     flushTriangles();
@@ -256,13 +265,53 @@ void GLRenderer::drawSegments(const engine::SegmentsCommand& command)
 
 void GLRenderer::drawLabel(const engine::LabelCommand& command)
 {
-    if (!frameReady_ || command.glyphs.empty() || command.texture == nullptr || !useTexture(command.texture)) {
+    if (!frameReady_ || command.glyphs.empty()) {
+        return;
+    }
+    if (command.texture == nullptr) {
+        drawSystemFontLabel(command);
+        return;
+    }
+    if (!useTexture(command.texture)) {
         return;
     }
     useBlend(command.blend);
     for (const engine::GlyphQuad& glyph : command.glyphs) {
         for (std::size_t i = 0; i < 4; ++i) {
             Vertex vertex = mappedVertex(command.transform, glyph.corners[i], glyph.texCoords[i]);
+            setPremultiplied(vertex, command.color);
+            vertices_.push_back(vertex);
+        }
+    }
+    flushQuads();
+}
+
+void GLRenderer::drawSystemFontLabel(const engine::LabelCommand& command)
+{
+    if (!systemFontTried_) {
+        systemFontTried_ = true;
+        systemFont_ = SystemFontAtlas::create();
+        // Making a page binds its texture.
+        boundTexture_ = 0;
+    }
+    const std::vector<char32_t> codes = SystemFontAtlas::drawnCodes(command.text);
+    if (systemFont_ == nullptr || codes.size() != command.glyphs.size()) {
+        return;
+    }
+    // Every cell of a label is as high as its line; on screen that is this many pixels.
+    const engine::Corners& first = command.glyphs.front().corners;
+    const engine::Vec3 bottom = command.transform.transformPoint3(first[0]);
+    const engine::Vec3 top = command.transform.transformPoint3(first[3]);
+    const float cellPixels = std::hypot(top.x - bottom.x, top.y - bottom.y) * pixelsPerPoint_;
+    const SystemFontAtlas::Page& page = systemFont_->pageForCellHeight(cellPixels);
+    glBindTexture(GL_TEXTURE_2D, page.texture);
+    boundTexture_ = page.texture;
+    useBlend(command.blend);
+    for (std::size_t glyph = 0; glyph < codes.size(); ++glyph) {
+        const auto cell = page.cells.find(codes[glyph]);
+        const engine::Corners& texCoords = cell != page.cells.end() ? cell->second : page.fallback;
+        for (std::size_t i = 0; i < 4; ++i) {
+            Vertex vertex = mappedVertex(command.transform, command.glyphs[glyph].corners[i], texCoords[i]);
             setPremultiplied(vertex, command.color);
             vertices_.push_back(vertex);
         }

@@ -4,7 +4,6 @@
 #include "render_gl/gl_renderer.h"
 
 #include "engine/color.h"
-#include "engine/render_command.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,27 +20,14 @@ inline std::uint8_t scaleByte(std::uint8_t value, std::uint8_t factor)
     return static_cast<std::uint8_t>((value * factor + 127) / 255);
 }
 
-// Textured draws: the texture is premultiplied, so the tint is too, and opacity fades colour and alpha alike.
+// Every fragment the renderer makes is premultiplied: textures hold premultiplied pixels, so the tint is
+// premultiplied too, and opacity fades colour and alpha alike.
 inline void setPremultiplied(Vertex& vertex, const engine::Color4B& color)
 {
     vertex.r = scaleByte(color.r, color.a);
     vertex.g = scaleByte(color.g, color.a);
     vertex.b = scaleByte(color.b, color.a);
     vertex.a = color.a;
-}
-
-// Solid draws: a blend that multiplies by the source alpha itself takes the colour as it is; any other
-// blend gets it premultiplied.
-inline void setSolid(Vertex& vertex, const engine::Color4B& color, const engine::BlendFunc& blend)
-{
-    if (blend.src == engine::BLEND_SRC_ALPHA) {
-        vertex.r = color.r;
-        vertex.g = color.g;
-        vertex.b = color.b;
-        vertex.a = color.a;
-    } else {
-        setPremultiplied(vertex, color);
-    }
 }
 
 }  // namespace render_gl

@@ -7,7 +7,9 @@
 #include "engine/draw_node.h"
 #include "engine/gl_facade.h"
 #include "engine/gl_view.h"
+#include "engine/label.h"
 #include "engine/layer_color.h"
+#include "engine/particle_system.h"
 #include "engine/sprite.h"
 #include "engine/testing/headless.h"
 
@@ -264,6 +266,70 @@ TEST_F(GLTest, SegmentsAreBandsWithRoundEndsInPremultipliedColour)
     // A point is a disc; half alpha over black gives half the colour.
     EXPECT_TRUE(colorNear(pixelAt(frame, {50, 20}), {0, 128, 0}));
     EXPECT_TRUE(colorNear(pixelAt(frame, {53, 23}), kBlack));
+}
+
+TEST_F(GLTest, ParticlesShowWhereTheyLiveAndAStraightAlphaBlendIsNotAppliedTwice)
+{
+    ASSERT_TRUE(startSurface(64, 64, 64, 64));
+    writePicture("psx/dot.png", Picture(8, 8, {255, 255, 255, 255}));
+    // One still particle of half-transparent blue, blended the way particle files for straight-alpha
+    // pictures ask: source alpha, one.
+    std::string plist = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>";
+    const std::pair<const char*, const char*> keys[] = {
+        {"maxParticles", "<integer>1</integer>"},        {"duration", "<real>-1</real>"},
+        {"emissionRate", "<real>60</real>"},             {"particleLifespan", "<real>10</real>"},
+        {"startParticleSize", "<real>12</real>"},        {"finishParticleSize", "<real>12</real>"},
+        {"startColorBlue", "<real>1</real>"},            {"startColorAlpha", "<real>0.5</real>"},
+        {"finishColorBlue", "<real>1</real>"},           {"finishColorAlpha", "<real>0.5</real>"},
+        {"blendFuncSource", "<integer>770</integer>"},   {"blendFuncDestination", "<integer>1</integer>"},
+        {"textureFileName", "<string>dot.png</string>"},
+    };
+    for (const auto& [key, value] : keys) {
+        plist += std::string("<key>") + key + "</key>" + value;
+    }
+    writeFile("psx/still.plist", plist + "</dict></plist>\n");
+    engine::Scene* scene = startScene();
+    engine::ParticleSystem* system = engine::ParticleSystem::create("psx/still.plist");
+    ASSERT_NE(system->getTexture(), nullptr);
+    system->setPosition(40, 24);
+    scene->addChild(system);
+
+    engine::headless::step(3);
+    ASSERT_EQ(system->getParticleCount(), 1u);
+    const render_gl::RgbImage frame = drawFrame();
+    EXPECT_TRUE(colorNear(pixelAt(frame, {40, 24}), {0, 0, 128}));
+    EXPECT_TRUE(colorNear(pixelAt(frame, {40, 34}), kBlack));
+}
+
+TEST_F(GLTest, SystemFontLabelsShowTheirCharactersInTheirCellsAndColour)
+{
+    ASSERT_TRUE(startSurface(120, 40, 120, 40));
+    engine::Scene* scene = startScene();
+    // Size 20: cells of 12 x 24; "#" fills much of its cell, the blank between draws nothing.
+    engine::Label* label = engine::Label::createWithSystemFont("# #", "Arial", 20);
+    label->setAnchorPoint({0, 0});
+    label->setPosition(10, 8);
+    label->setColor(Color3B(255, 0, 0));
+    scene->addChild(label);
+    ASSERT_EQ(label->getContentSize(), engine::Size(36, 24));
+
+    const render_gl::RgbImage frame = drawFrame();
+    const auto litIn = [&](float left, float right) {
+        int lit = 0;
+        for (float x = left; x < right; x += 1) {
+            for (float y = 0; y < 40; y += 1) {
+                const Color3B pixel = pixelAt(frame, {x, y});
+                EXPECT_EQ(pixel.g, 0) << x << ", " << y;
+                lit += pixel.r > 128 ? 1 : 0;
+            }
+        }
+        return lit;
+    };
+    EXPECT_GT(litIn(10, 22), 40);
+    EXPECT_EQ(litIn(22, 34), 0);
+    EXPECT_GT(litIn(34, 46), 40);
+    EXPECT_EQ(litIn(46, 120), 0);
+    EXPECT_EQ(litIn(0, 10), 0);
 }
 
 TEST_F(GLTest, ANodeTurnedEdgeOnDrawsNothingAndAHalfTurnedOneShowsInPerspective)

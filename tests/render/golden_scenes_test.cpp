@@ -6,7 +6,10 @@
 #include "engine/draw_node.h"
 #include "engine/gl_facade.h"
 #include "engine/gl_view.h"
+#include "engine/file_utils.h"
+#include "engine/label.h"
 #include "engine/layer_color.h"
+#include "engine/progress_timer.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
 
@@ -206,6 +209,63 @@ TEST_F(GoldenSceneTest, NodesTurnedInThreeDimensionsByTheirOrbitState)
     }
 
     EXPECT_TRUE(matchesGolden("orbit", drawFrame()));
+}
+
+TEST_F(GoldenSceneTest, BitmapFontAndSystemFontLabels)
+{
+    ASSERT_TRUE(startSurface(200, 120, 200, 120));
+    // The stand-in set's fonts, rendered from DejaVu Sans Bold by the resource tool.
+    engine::FileUtils::getInstance()->addSearchPathBack(GAME_RESOURCE_ROOT);
+    engine::Scene* scene = startScene();
+    engine::Label* money = engine::Label::createWithBMFont("1,234,567", "qv/fnt/fnt5.fnt");
+    money->setAnchorPoint({0, 0});
+    money->setPosition(6, 88);
+    scene->addChild(money);
+    engine::Label* centred =
+        engine::Label::createWithBMFont("Big Win\nx50", "qv/fnt/fnt12.fnt", 0, engine::TextHAlignment::CENTER);
+    centred->setPosition(70, 50);
+    centred->setColor(Color3B(120, 255, 160));
+    centred->setOpacity(200);
+    centred->setRotation(-8);
+    scene->addChild(centred);
+    engine::Label* plain = engine::Label::createWithSystemFont("Paytable 50x", "Arial", 14);
+    plain->setAnchorPoint({0, 0});
+    plain->setPosition(92, 8);
+    plain->setColor(Color3B(255, 220, 120));
+    scene->addChild(plain);
+    ASSERT_FALSE(money->isEmpty());
+    ASSERT_FALSE(centred->isEmpty());
+
+    EXPECT_TRUE(matchesGolden("labels", drawFrame()));
+}
+
+TEST_F(GoldenSceneTest, BarProgressTimersShowTheFilledPartOfTheirSprite)
+{
+    ASSERT_TRUE(startSurface(160, 60, 160, 60));
+    writePicture("bar.png", render_test::quadrantPicture(40, 40));
+    engine::Scene* scene = startScene();
+    const struct {
+        Vec2 midpoint;
+        Vec2 rate;
+        float percentage;
+    } timers[] = {
+        {{0, 0.5f}, {1, 0}, 40},      // grows from the left
+        {{0.5f, 0}, {0, 1}, 75},      // grows from the bottom
+        {{0.15f, 0.5f}, {1, 0}, 60},  // around 15 %, then from the left end
+    };
+    float x = 30;
+    for (const auto& t : timers) {
+        engine::ProgressTimer* timer = engine::ProgressTimer::create(engine::Sprite::create("bar.png"));
+        timer->setType(engine::ProgressTimer::Type::BAR);
+        timer->setMidpoint(t.midpoint);
+        timer->setBarChangeRate(t.rate);
+        timer->setPercentage(t.percentage);
+        timer->setPosition(x, 30);
+        scene->addChild(timer);
+        x += 50;
+    }
+
+    EXPECT_TRUE(matchesGolden("progress_timers", drawFrame()));
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include "engine/audio_engine.h"
 #include "engine/file_utils.h"
+#include "engine/label.h"
 #include "engine/log.h"
+#include "engine/particle_system.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/testing/headless.h"
 #include "engine/texture_cache.h"
@@ -57,6 +59,35 @@ TEST_F(EngineLoading, EverySheetGivesEachOfItsFramesAtTheirListedSize) {
                       engine::Size(static_cast<float>(entry.width), static_cast<float>(entry.height)))
                 << entry.name;
         }
+    }
+    EXPECT_EQ(logLines, std::vector<std::string>());
+}
+
+TEST_F(EngineLoading, EveryFontLaysOutEveryCharacterItHas) {
+    const auto& list = listedResources();
+    ASSERT_FALSE(list.fonts.empty());
+    std::string printable;
+    for (char c = ' '; c <= '~'; ++c) {
+        printable += c;
+    }
+    for (const auto& entry : list.fonts) {
+        engine::Label* label = engine::Label::createWithBMFont(printable, entry.path);
+        EXPECT_FALSE(label->isEmpty()) << entry.path;
+        // Every character but the space has a picture.
+        EXPECT_EQ(label->getGlyphQuads().size(), printable.size() - 1) << entry.path;
+    }
+    EXPECT_EQ(logLines, std::vector<std::string>());
+}
+
+TEST_F(EngineLoading, EveryParticleFileGivesASystemWithItsTexture) {
+    const auto& list = listedResources();
+    ASSERT_FALSE(list.particles.empty());
+    for (const auto& entry : list.particles) {
+        const engine::ParticleSystem* system = engine::ParticleSystem::create(entry.path);
+        EXPECT_FALSE(system->isEmpty()) << entry.path;
+        ASSERT_NE(system->getTexture(), nullptr) << entry.path;
+        EXPECT_EQ(system->getTexture()->getKey(), generatedPath(entry.texture)) << entry.path;
+        EXPECT_GT(system->getSettings().maxParticles, 0) << entry.path;
     }
     EXPECT_EQ(logLines, std::vector<std::string>());
 }

@@ -12,6 +12,8 @@
 
 namespace render_gl {
 
+class SystemFontAtlas;
+
 // One vertex of everything the renderer draws: a point in design space with its depth, a texture coordinate
 // and a colour with premultiplied alpha (textures hold premultiplied pixels too).
 struct Vertex {
@@ -29,8 +31,9 @@ struct Vertex {
 // Each frame covers the GL view's frame size in pixels: it is cleared to black, and the design area is drawn
 // into the view's viewport, in perspective for nodes an orbit turn gives depth. Commands are drawn as they
 // run, so a custom command finds everything queued before it drawn, and its scissor calls apply to what
-// follows. Engine textures are uploaded on first use into their renderer slot. Needs a current GL ES 2
-// context for its whole life, on the main loop.
+// follows. Engine textures are uploaded on first use into their renderer slot; system-font labels get
+// their characters from DejaVu Sans Mono. Needs a current GL ES 2 context for its whole life, on the main
+// loop.
 class GLRenderer : public engine::Renderer {
 public:
     // Null, with a log line, when the shaders cannot be built in the current context.
@@ -58,12 +61,18 @@ private:
     // Binds the texture (white for none); false when it has no pixels to show.
     bool useTexture(const engine::Texture* texture);
     void useBlend(const engine::BlendFunc& blend);
+    // A label without a font texture: the built-in face, rasterised for its size on screen.
+    void drawSystemFontLabel(const engine::LabelCommand& command);
     // Draws vertices_ as quads of four corners each (bottom left, bottom right, top right, top left).
     void flushQuads();
     // Draws vertices_ as a list of triangles.
     void flushTriangles();
 
     bool frameReady_ = false;
+    // Design points to pixels, for the size of system-font characters on screen.
+    float pixelsPerPoint_ = 1.0f;
+    std::unique_ptr<SystemFontAtlas> systemFont_;
+    bool systemFontTried_ = false;
     GLuint program_ = 0;
     GLint projectionLocation_ = -1;
     GLint textureLocation_ = -1;
