@@ -44,7 +44,7 @@ Vertex mappedVertex(const engine::Mat4& transform, const engine::Vec2& corner, c
     return cornerVertex(engine::Vec2(world.x, world.y), world.z, texCoord);
 }
 
-void pointAttributes()
+void describeVertexLayout()
 {
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glVertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, stride,
@@ -149,7 +149,7 @@ void GLRenderer::onBeginFrame()
     glEnableVertexAttribArray(kPositionAttribute);
     glEnableVertexAttribArray(kTexCoordAttribute);
     glEnableVertexAttribArray(kColorAttribute);
-    pointAttributes();
+    describeVertexLayout();
 }
 
 void GLRenderer::onEndFrame()

@@ -11,6 +11,7 @@
 #include "engine/layer_color.h"
 #include "engine/particle_system.h"
 #include "engine/sprite.h"
+#include "engine/sprite_batch_node.h"
 #include "engine/testing/headless.h"
 
 namespace {
@@ -245,6 +246,28 @@ TEST_F(GLTest, QuadsOfOneTextureAndBlendGoOutInOneDrawCall)
             x += 12;
         }
     }
+}
+
+TEST_F(GLTest, ASpriteBatchDrawsItsChildrenInOneCallAtItsPlaceInTheOrder)
+{
+    ASSERT_TRUE(startSurface(64, 64, 64, 64));
+    writePicture("a.png", Picture(8, 8, {255, 0, 0, 255}));
+    engine::Scene* scene = startScene();
+    engine::SpriteBatchNode* batch = engine::SpriteBatchNode::create("a.png");
+    for (int i = 0; i < 4; ++i) {
+        addSprite(batch, "a.png", {8.0f + 12.0f * i, 32});
+    }
+    scene->addChild(batch);
+    // Drawn after the batch, over its last sprite.
+    engine::LayerColor* cover = engine::LayerColor::create(Color4B(0, 255, 0, 255), 8, 8);
+    cover->setPosition(40, 28);
+    scene->addChild(cover);
+
+    const render_gl::RgbImage frame = drawFrame();
+    EXPECT_EQ(renderer->drawCallCount(), 2u);
+    EXPECT_TRUE(colorNear(pixelAt(frame, {8, 32}), kRed));
+    EXPECT_TRUE(colorNear(pixelAt(frame, {32, 32}), kRed));
+    EXPECT_TRUE(colorNear(pixelAt(frame, {44, 32}), kGreen));
 }
 
 TEST_F(GLTest, SegmentsAreBandsWithRoundEndsInPremultipliedColour)
