@@ -66,7 +66,7 @@ protected:
 
     // Starts a spin that pays a line: the scripted first window on the machines that read it. Machine 2
     // draws every window itself, so it spins again until a spin pays.
-    void startWinningSpin(Machine* machine)
+    void startWinningSpin()
     {
         if constexpr (V::Math::readsScriptedWindow) {
             queueWindow(winningWindow());
@@ -88,7 +88,7 @@ protected:
 
     // The share of points along the shown payline, every 4 units of its segments, whose pixel has the line's
     // colour (the circles on its cells cover some of them).
-    double shareOfShownLineInItsColour(Machine* machine, const RgbImage& image)
+    double shareOfShownLineInItsColour(const RgbImage& image)
     {
         const auto& children = machine->animateLayer->getChildren();
         auto* line = children.empty() ? nullptr : dynamic_cast<slots::GameLine<V>*>(children.front());
@@ -114,7 +114,7 @@ protected:
     // Draws the frame as it stands with each reel's items hidden in turn: what changes is what that reel
     // draws. It must lie inside the reel's window and cover most of it. False when it does not; the pictures
     // of the first frame that breaks the clip are then written out.
-    bool expectReelsInsideTheirWindows(Machine* machine, const std::string& moment)
+    bool expectReelsInsideTheirWindows(const std::string& moment)
     {
         bool inside = true;
         const RgbImage whole = redraw();
@@ -141,15 +141,47 @@ protected:
         return inside;
     }
 
+    // A machine at rest on a screen of width x height pixels, its clips checked; earlier failure pictures gone.
+    void startClipCheck(int width, int height)
+    {
+        ASSERT_TRUE(showOnScreen(width, height));
+        removeShot(shotName("unclipped"));
+        removeShot(shotName("unclipped-reel-hidden"));
+        srand48(5);
+        machine = addMachine<V>();
+        writeShot(shotName(std::to_string(width) + "x" + std::to_string(height) + "-rest"), drawFrame());
+        ASSERT_TRUE(expectReelsInsideTheirWindows("at rest"));
+    }
+
+    // A normal spin until its result, which comes when every reel is back at rest.
+    void checkClipsThroughASpin()
+    {
+        ASSERT_EQ(machine->spin(10, slots::kNormalSpin), slots::kSpinStarted);
+        const std::size_t before = observer.named("onWin").size();
+        checkClipsUntil("spin", [&] { return observer.named("onWin").size() > before; });
+    }
+
+    // Over everything checked, each reel's items reached every edge of its window (and passed none); every
+    // reel rose above its rest and dipped below it.
+    void expectEveryWindowReached()
+    {
+        for (int r = 0; r < slots::kReelCount; ++r) {
+            const auto reel = static_cast<std::size_t>(r);
+            EXPECT_EQ(reached[reel], restingWindowInPixels(r)) << "reel " << r;
+            EXPECT_TRUE(raised[reel]) << "reel " << r;
+            EXPECT_TRUE(dipped[reel]) << "reel " << r;
+        }
+    }
+
     // Steps until done() holds, checking the clips every few frames and on the last one, and noting where
     // the reels went. Stops at the first frame that breaks a clip.
-    void checkClipsUntil(Machine* machine, const std::string& stage, const std::function<bool()>& done)
+    void checkClipsUntil(const std::string& stage, const std::function<bool()>& done)
     {
         for (int frame = 0;; ++frame) {
             ASSERT_LT(frame, kSpinFrames) << stage << " does not end";
             const bool last = done();
             if (last || frame % kFramesBetweenClipChecks == 0) {
-                ASSERT_TRUE(expectReelsInsideTheirWindows(machine, stage + ", frame " + std::to_string(frame)));
+                ASSERT_TRUE(expectReelsInsideTheirWindows(stage + ", frame " + std::to_string(frame)));
                 for (int r = 0; r < slots::kReelCount; ++r) {
                     const float y = machine->reels[static_cast<std::size_t>(r)]->getPositionY();
                     raised[static_cast<std::size_t>(r)] = raised[static_cast<std::size_t>(r)] || y > slots::kReelRestY;
@@ -163,6 +195,7 @@ protected:
         }
     }
 
+    Machine* machine = nullptr;
     std::vector<PixelRect> reached = std::vector<PixelRect>(slots::kReelCount);
     std::vector<bool> raised = std::vector<bool>(slots::kReelCount, false);
     std::vector<bool> dipped = std::vector<bool>(slots::kReelCount, false);
@@ -175,13 +208,10 @@ TYPED_TEST(MachinePictures, AtRestMidSpinAndAfterAWinningSpinWithItsLine)
     using V = TypeParam;
     ASSERT_TRUE(this->showOnScreen(960, 640));
     srand48(7);
-    auto* machine = this->template addMachine<V>();
+    this->machine = this->template addMachine<V>();
     this->writeShot(this->shotName("rest"), this->drawFrame());
 
-    this->startWinningSpin(machine);
-    if (this->HasFatalFailure()) {
-        return;
-    }
+    ASSERT_NO_FATAL_FAILURE(this->startWinningSpin());
     const std::uint64_t start = engine::headless::frameCount();
     struct Moment {
         const char* name;
@@ -198,15 +228,15 @@ TYPED_TEST(MachinePictures, AtRestMidSpinAndAfterAWinningSpinWithItsLine)
     engine::headless::step(framesOf(0.15));
     const RgbImage win = this->surface->readPixels();
     this->writeShot(this->shotName("win"), win);
-    EXPECT_GT(this->shareOfShownLineInItsColour(machine, win), 0.5);
-    machine->animateLayer->setVisible(false);
+    EXPECT_GT(this->shareOfShownLineInItsColour(win), 0.5);
+    this->machine->animateLayer->setVisible(false);
     const RgbImage withoutLine = this->redraw();
-    machine->animateLayer->setVisible(true);
-    EXPECT_LT(this->shareOfShownLineInItsColour(machine, withoutLine), 0.1);
+    this->machine->animateLayer->setVisible(true);
+    EXPECT_LT(this->shareOfShownLineInItsColour(withoutLine), 0.1);
 
     if constexpr (V::hasFireSpin) {
         ASSERT_TRUE(this->stepUntilCalled("onSpinOver"));
-        ASSERT_EQ(machine->spin(10, slots::kFireSpin), slots::kSpinStarted);
+        ASSERT_EQ(this->machine->spin(10, slots::kFireSpin), slots::kSpinStarted);
         // Overlays 0 to 2 on their windows, overlay 3 sliding in.
         engine::headless::step(framesOf(1.0));
         this->writeShot(this->shotName("fire"), this->surface->readPixels());
@@ -214,30 +244,20 @@ TYPED_TEST(MachinePictures, AtRestMidSpinAndAfterAWinningSpinWithItsLine)
 }
 
 // A spin, and a fire spin where the machine has one, on a wider screen: the layout is scaled by 1.125 and
-// moved right by 88.9 units, and the clip follows both. Over the spins each reel's items reach every edge
-// of its window and never pass one.
+// moved right by 88.9 units, and the clip follows both.
 TYPED_TEST(MachinePictures, ReelsDrawOnlyInsideTheirWindowsWhileTheyRiseScrollDipAndBurn)
 {
     using V = TypeParam;
-    ASSERT_TRUE(this->showOnScreen(1280, 720));
-    this->removeShot(this->shotName("unclipped"));
-    this->removeShot(this->shotName("unclipped-reel-hidden"));
-    srand48(5);
-    auto* machine = this->template addMachine<V>();
-    this->writeShot(this->shotName("wide-rest"), this->drawFrame());
-    ASSERT_TRUE(this->expectReelsInsideTheirWindows(machine, "at rest"));
-    ASSERT_EQ(machine->spin(10, slots::kNormalSpin), slots::kSpinStarted);
-    // The result comes when every reel is back at rest.
-    ASSERT_NO_FATAL_FAILURE(
-        this->checkClipsUntil(machine, "spin", [&] { return !this->observer.named("onWin").empty(); }));
+    ASSERT_NO_FATAL_FAILURE(this->startClipCheck(1280, 720));
+    ASSERT_NO_FATAL_FAILURE(this->checkClipsThroughASpin());
     if constexpr (V::hasFireSpin) {
-        ASSERT_EQ(machine->spin(10, slots::kFireSpin), slots::kSpinStarted);
+        ASSERT_EQ(this->machine->spin(10, slots::kFireSpin), slots::kSpinStarted);
         // Until every reel's overlay has slid in, burnt and slid out again below the window.
         std::vector<bool> burnt(slots::kReelCount, false);
-        ASSERT_NO_FATAL_FAILURE(this->checkClipsUntil(machine, "fire spin", [&] {
+        ASSERT_NO_FATAL_FAILURE(this->checkClipsUntil("fire spin", [&] {
             bool burning = false;
             for (int r = 0; r < slots::kReelCount; ++r) {
-                engine::Node* items = machine->reels[static_cast<std::size_t>(r)]->container;
+                engine::Node* items = this->machine->reels[static_cast<std::size_t>(r)]->container;
                 const bool overlay = items->getChildByTag(slots::kFireOverlayTag) != nullptr;
                 burnt[static_cast<std::size_t>(r)] = burnt[static_cast<std::size_t>(r)] || overlay;
                 burning = burning || overlay;
@@ -245,12 +265,15 @@ TYPED_TEST(MachinePictures, ReelsDrawOnlyInsideTheirWindowsWhileTheyRiseScrollDi
             return !burning && std::find(burnt.begin(), burnt.end(), false) == burnt.end();
         }));
     }
-    for (int r = 0; r < slots::kReelCount; ++r) {
-        const auto reel = static_cast<std::size_t>(r);
-        EXPECT_EQ(this->reached[reel], this->restingWindowInPixels(r)) << "reel " << r;
-        EXPECT_TRUE(this->raised[reel]) << "reel " << r;
-        EXPECT_TRUE(this->dipped[reel]) << "reel " << r;
-    }
+    this->expectEveryWindowReached();
+}
+
+// On a 4:3 screen the layout is scaled by 1.067 and moved up by 40 units.
+TYPED_TEST(MachinePictures, ReelsDrawOnlyInsideTheirWindowsOnATallerScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(this->startClipCheck(1024, 768));
+    ASSERT_NO_FATAL_FAILURE(this->checkClipsThroughASpin());
+    this->expectEveryWindowReached();
 }
 
 }  // namespace
