@@ -108,4 +108,14 @@ void MenuItemToggle::setEnabled(bool enabled)
     }
 }
 
+void MenuItemToggle::cleanup()
+{
+    MenuItem::cleanup();
+    for (MenuItem* item : subItems_) {
+        if (item->getParent() != this) {
+            item->cleanup();
+        }
+    }
+}
+
 }  // namespace engine

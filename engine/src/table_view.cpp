@@ -94,6 +94,14 @@ TableViewCell* TableView::cellAtIndex(std::size_t index) const
     return it != cellsInUse_.end() && (*it)->getIdx() == index ? *it : nullptr;
 }
 
+void TableView::cleanup()
+{
+    ScrollView::cleanup();
+    for (TableViewCell* cell : freeCells_) {
+        cell->cleanup();
+    }
+}
+
 void TableView::onContentOffsetChanged()
 {
     if (!reloading_) {
