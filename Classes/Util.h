@@ -1,6 +1,9 @@
-// Util: the static helpers every part of the game shares (layout, text and number lists, money text, sounds,
-// action factories, the clock).
+// Util: the static helpers every part of the game shares (layout, text and number lists, money text, sprites
+// and menu items, sounds, action factories, the clock).
 #pragma once
+
+#include "engine/color.h"
+#include "engine/menu_item.h"
 
 #include <cstdint>
 #include <string>
@@ -9,6 +12,8 @@
 namespace engine {
 class Action;
 class ActionInterval;
+class MenuItemSprite;
+class Sprite;
 }  // namespace engine
 
 class Util {
@@ -39,6 +44,24 @@ public:
     static int64_t atollEx(const std::string& s);
     // As atollEx, within the range of int.
     static int atoiEx(const std::string& s);
+
+    // A new sprite of the loaded sprite frame called name when fromFrame is set, else of the image file name.
+    // A missing frame or image gives the engine's empty sprite (size 0 x 0, drawing nothing).
+    static engine::Sprite* create(const std::string& name, bool fromFrame);
+
+    // The tint of a menu item's pressed and disabled images.
+    static constexpr engine::Color3B kMenuItemPressedTint{90, 90, 90};
+    // A new menu item of three sprites of the image name (normal, pressed, disabled; the last two tinted
+    // grey) that calls callback with itself as sender when tapped. Autoreleased and in no menu yet.
+    static engine::MenuItemSprite* cretaeMenuItem(const std::string& name, engine::MenuCallback callback,
+                                                  bool fromFrame);
+    // The same, calling handler on target (which is not retained).
+    template <class Target, class Sender>
+    static engine::MenuItemSprite* cretaeMenuItem(Target* target, const std::string& name,
+                                                  void (Target::*handler)(Sender*), bool fromFrame)
+    {
+        return cretaeMenuItem(name, engine::menuHandler(target, handler), fromFrame);
+    }
 
     // Sound names come without extension; ".mp3" is appended. Muting works through the volumes.
     static void playBackMusic(const char* name, bool loop);
