@@ -6,13 +6,8 @@ namespace engine {
 
 MenuItemToggle* MenuItemToggle::createWithCallback(MenuCallback callback, const std::vector<MenuItem*>& items)
 {
-    auto* toggle = new (std::nothrow) MenuItemToggle();
-    if (toggle == nullptr || !toggle->initWithCallback(std::move(callback), items)) {
-        delete toggle;
-        return nullptr;
-    }
-    toggle->autorelease();
-    return toggle;
+    return createWith<MenuItemToggle>(
+        [&](MenuItemToggle& toggle) { return toggle.initWithCallback(std::move(callback), items); });
 }
 
 MenuItemToggle::~MenuItemToggle()

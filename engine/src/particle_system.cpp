@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 #include <numbers>
 
 namespace engine {
@@ -92,24 +91,12 @@ ParticleSettings ParticleSettings::fromDictionary(const PlistValue& dictionary)
 
 ParticleSystem* ParticleSystem::create(const std::string& particleFile)
 {
-    auto* system = new (std::nothrow) ParticleSystem();
-    if (system == nullptr || !system->initWithFile(particleFile)) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return createWith<ParticleSystem>([&](ParticleSystem& system) { return system.initWithFile(particleFile); });
 }
 
 ParticleSystem* ParticleSystem::createWithSettings(const ParticleSettings& settings)
 {
-    auto* system = new (std::nothrow) ParticleSystem();
-    if (system == nullptr || !system->initWithSettings(settings)) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return createWith<ParticleSystem>([&](ParticleSystem& system) { return system.initWithSettings(settings); });
 }
 
 ParticleSystem::~ParticleSystem()

@@ -4,7 +4,6 @@
 #include "engine/touch.h"
 
 #include <algorithm>
-#include <new>
 
 namespace engine {
 
@@ -15,13 +14,7 @@ TableViewCell* TableViewCell::create()
 
 TableView* TableView::create(TableViewDataSource* dataSource, const Size& viewSize)
 {
-    auto* table = new (std::nothrow) TableView();
-    if (table == nullptr || !table->initWithViewSize(dataSource, viewSize)) {
-        delete table;
-        return nullptr;
-    }
-    table->autorelease();
-    return table;
+    return createWith<TableView>([&](TableView& table) { return table.initWithViewSize(dataSource, viewSize); });
 }
 
 TableView::~TableView()
