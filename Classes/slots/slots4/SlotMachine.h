@@ -1,0 +1,27 @@
+// Machine 4's reel presentation: the shared machine layer, reels, symbol items and payline view under their
+// names in its namespace.
+#pragma once
+
+#include "slots/common/GameLine.h"
+#include "slots/common/PaylineGeometry.h"
+#include "slots/common/SlotItem.h"
+#include "slots/common/SlotMachine.h"
+#include "slots/common/SlotReel.h"
+#include "slots/slots4/SlotView.h"
+
+namespace vornhalt::slots4 {
+
+using LinePoint = slots::LinePoint;
+using SlotItem = slots::SlotItem<ViewTraits>;
+using SlotReel = slots::SlotReel<ViewTraits>;
+using GameLine = slots::GameLine<ViewTraits>;
+using SlotMachine = slots::SlotMachine<ViewTraits>;
+
+}  // namespace vornhalt::slots4
+
+namespace vornhalt::slots {
+extern template class SlotItem<slots4::ViewTraits>;
+extern template class SlotReel<slots4::ViewTraits>;
+extern template class GameLine<slots4::ViewTraits>;
+extern template class SlotMachine<slots4::ViewTraits>;
+}  // namespace vornhalt::slots

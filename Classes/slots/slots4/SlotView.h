@@ -1,0 +1,49 @@
+// Machine 4's reel presentation: its pictures, symbol roles and switches, and its lookup tables.
+#pragma once
+
+#include "slots/common/MachineView.h"
+#include "slots/common/ViewTables.h"
+#include "slots/slots4/SlotMath.h"
+
+#include <array>
+#include <map>
+#include <string>
+
+namespace vornhalt::slots4 {
+
+struct ViewTraits : slots::LaterMachineRules {
+    using Math = Traits;
+    static constexpr const char* symbolSheet = "qv/gfx/qv4.plist";
+    static constexpr const char* background = "qv/gfx/img_qv4_slots_bg.png";
+    static constexpr engine::Vec2 backgroundPosition{483.0f, 360.0f};
+    static constexpr std::array<slots::SymbolFrame, 12> frameNames = {{
+        {1, "qv4-1.png"},
+        {2, "qv4-2.png"},
+        {3, "qv4-3.png"},
+        {4, "qv4-4.png"},
+        {5, "qv4-5.png"},
+        {6, "qv4-6.png"},
+        {7, "qv4-7.png"},
+        {8, "qv4-8.png"},
+        {9, "qv4-exp.png"},
+        {10, "qv4-wild.png"},
+        {11, "qv4-scatter.png"},
+        {12, "qv4-bonus.png"},
+    }};
+    static constexpr std::array<slots::AnchorFix, 3> anchorFixes = {{
+        {7, {0.48f, 0.25f}},
+        {8, {0.5f, 0.35f}},
+        {3, {0.46f, 0.5f}},
+    }};
+    static constexpr int expId = kExperience;
+    static constexpr int bonusId = kBonus;
+    static constexpr int scatterId = kScatter;
+    static constexpr int puzzleId = slots::kNoSymbol;
+};
+static_assert(slots::MachineView<ViewTraits>);
+
+inline std::map<int, std::string>& symbolFrames = slots::ViewTables<ViewTraits>::symbolFrames;
+inline std::map<int, engine::Vec2>& cellPositions = slots::ViewTables<ViewTraits>::cellPositions;
+inline std::map<int, engine::Color3B>& lineColors = slots::ViewTables<ViewTraits>::lineColors;
+
+}  // namespace vornhalt::slots4

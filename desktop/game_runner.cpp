@@ -1,0 +1,173 @@
+#include "game_runner.h"
+
+#include "desktop_paths.h"
+#include "frame_script.h"
+#include "sdl_audio_backend.h"
+#include "sdl_window.h"
+
+#include "platform/native_start.h"
+#include "render_gl/framebuffer_readback.h"
+#include "render_gl/gl_renderer.h"
+#include "render_gl/offscreen_surface.h"
+#include "render_gl/png_file.h"
+
+#include "engine/application.h"
+#include "engine/audio_engine.h"
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/gl_view.h"
+#include "engine/log.h"
+#include "engine/recording_renderer.h"
+
+#include <SDL.h>
+
+#include <functional>
+
+namespace desktop {
+
+namespace {
+
+constexpr const char* kViewName = "grevo";
+constexpr double kTolerance = 1e-4;
+
+engine::Director& director()
+{
+    return *engine::Director::getInstance();
+}
+
+// The GL renderer and the GL view of the surface's size, then the application's launch handler.
+bool launch(engine::Application& application, int width, int height)
+{
+    std::unique_ptr<render_gl::GLRenderer> renderer = render_gl::GLRenderer::create();
+    if (renderer == nullptr) {
+        return false;
+    }
+    director().setRenderer(std::move(renderer));
+    director().setOpenGLView(engine::GLView::createWithFrameSize(
+        kViewName, engine::Size(static_cast<float>(width), static_cast<float>(height))));
+    if (!application.launch()) {
+        engine::log("grevo: the application did not launch");
+        return false;
+    }
+    return true;
+}
+
+void writeShots(FrameScript& script, double now, const std::function<render_gl::RgbImage()>& readBack)
+{
+    for (const std::string& file : script.shotsDue(now)) {
+        if (render_gl::writePng(readBack(), file)) {
+            engine::log("grevo: screenshot at %.3f s written to %s", now, file.c_str());
+        }
+    }
+}
+
+bool timeIsUp(const RunnerOptions& options, const FrameScript& script, double now)
+{
+    if (options.seconds) {
+        return now >= *options.seconds - kTolerance;
+    }
+    return options.headless && script.done();
+}
+
+// Ends the game the engine's way (scenes, workers, settings flushed), then lets go of the GL renderer while
+// its context still exists.
+void finish()
+{
+    if (!director().isEnded()) {
+        director().end();
+        director().startAnimation();
+        director().mainLoop(0.0f);
+    }
+    director().setRenderer(std::make_unique<engine::RecordingRenderer>());
+}
+
+int runHeadless(engine::Application& application, const RunnerOptions& options)
+{
+    std::unique_ptr<render_gl::OffscreenSurface> surface =
+        render_gl::OffscreenSurface::create(options.width, options.height);
+    if (surface == nullptr || !launch(application, options.width, options.height)) {
+        finish();
+        return 1;
+    }
+    FrameScript script(options);
+    engine::GLView& view = *director().getOpenGLView();
+    // Fixed steps of the frame period the game asked for, as fast as they draw.
+    const double period = director().getAnimationInterval();
+    std::uint64_t frames = 0;
+    double now = 0.0;
+    while (!director().isEnded() && !timeIsUp(options, script, now)) {
+        script.beforeFrame(now, view);
+        director().mainLoop(static_cast<float>(period));
+        now = static_cast<double>(++frames) * period;
+        writeShots(script, now, [&surface] { return surface->readPixels(); });
+    }
+    finish();
+    return 0;
+}
+
+int runInWindow(engine::Application& application, const RunnerOptions& options)
+{
+    std::unique_ptr<SdlWindow> window = SdlWindow::create(kViewName, options.width, options.height,
+                                                          engine::GLView::getGLContextAttrs());
+    if (window == nullptr) {
+        return 1;
+    }
+    if (std::unique_ptr<SdlAudioBackend> audio = SdlAudioBackend::create()) {
+        engine::AudioEngine::getInstance()->setBackend(std::move(audio));
+    }
+    if (!launch(application, window->drawableWidth(), window->drawableHeight())) {
+        finish();
+        engine::AudioEngine::getInstance()->setBackend(nullptr);
+        return 1;
+    }
+    FrameScript script(options);
+    engine::GLView& view = *director().getOpenGLView();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const auto clock = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency; };
+    double now = 0.0;
+    while (!director().isEnded() && !timeIsUp(options, script, now)) {
+        if (!window->pumpEvents(view)) {
+            director().end();
+        }
+        script.beforeFrame(now, view);
+        const double frameStart = clock();
+        director().mainLoopAtTime(frameStart);
+        now = clock();
+        writeShots(script, now, [&window] {
+            return render_gl::readFramebuffer(window->drawableWidth(), window->drawableHeight());
+        });
+        window->present();
+        // Paced to the game's frame period when the display does not wait for its refresh.
+        const double next = frameStart + director().getAnimationInterval();
+        now = clock();
+        if (now < next) {
+            SDL_Delay(static_cast<Uint32>((next - now) * 1000.0));
+            now = clock();
+        }
+    }
+    finish();
+    engine::AudioEngine::getInstance()->setBackend(nullptr);
+    return 0;
+}
+
+}  // namespace
+
+int runGame(const RunnerOptions& options)
+{
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(resourceFolder());
+    if (!files->setWritablePath(writableFolder())) {
+        engine::log("grevo: the writable folder %s cannot be made", writableFolder().c_str());
+    }
+    game_native_start(nullptr, nullptr);
+    engine::Application* application = engine::Application::getInstance();
+    if (application == nullptr) {
+        engine::log("grevo: the native start made no application");
+        return 1;
+    }
+    application->initGLContextAttrs();
+    return options.headless ? runHeadless(*application, options) : runInWindow(*application, options);
+}
+
+}  // namespace desktop
