@@ -45,6 +45,13 @@ struct SpinResult : std::conditional_t<T::spendsPuzzleTokens, PuzzlePieceCounter
     void reset()
     {
         outcomes.clear();
+        resetKeepingOutcomes();
+    }
+
+    // What reset does but for the outcome records, which stay for an evaluation that overwrites every
+    // field of each of them.
+    void resetKeepingOutcomes()
+    {
         totalWin = 0;
         bonus = 0;
         diamond = 0;

@@ -64,7 +64,11 @@ public:
         out->stop = stop;
         bool doubleSeen = false;
         for (int row = 0; row < kRowCount; ++row) {
-            out->symbols[row] = strip[(stop + row) % length];
+            int position = stop + row;
+            if (position >= length) {
+                position %= length;
+            }
+            out->symbols[row] = strip[position];
             if (isDoubleHeight<T>(out->symbols[row].id)) {
                 if (doubleSeen) {
                     out->symbols[row] = Symbol<T>(1, NORMAL);

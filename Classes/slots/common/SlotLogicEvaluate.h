@@ -39,12 +39,6 @@ int* featureCounter(SpinResult<T>* result, FeatureCounter counter)
     return nullptr;
 }
 
-// The reels of the paying run that a row with `count` marks, which is the outcome's sort key.
-inline int shotsOf(int count)
-{
-    return std::clamp(count, 0, kReelCount);
-}
-
 }  // namespace detail
 
 template <MachineTraits T>
@@ -56,17 +50,21 @@ void SlotLogic<T>::calcSpinResult(int lineBet, LineData** paylines, int lineCoun
     }
     ShownWindow shown;
     expandDoubleHeights(shown);
-    result->reset();
-    for (int row = 0; row < kRowCount; ++row) {
-        for (int reel = 0; reel < kReelCount; ++reel) {
-            result->window.rows[row].cells[reel] = shown[row][reel].id;
-        }
-    }
+    // The outcome list ends as if it had been emptied and refilled: evaluateLines overwrites every record.
+    result->resetKeepingOutcomes();
+    int ids[kRowCount * kReelCount];
+    CellClasses classes;
     for (int reel = 0; reel < kReelCount; ++reel) {
-        result->window.stops[reel] = symbolReels[reel].stop;
+        for (int row = 0; row < kRowCount; ++row) {
+            const Symbol<T>& symbol = shown[reel].symbols[row];
+            result->window.rows[row].cells[reel] = symbol.id;
+            ids[row * kReelCount + reel] = symbol.id;
+            classes[reel][row] = lineWalk_.classOf(symbol);
+        }
+        result->window.stops[reel] = shown[reel].stop;
     }
-    evaluateLines(lineBet, paylines, lineCount, shown, result);
-    evaluateWindowFeatures(result);
+    evaluateLines(lineBet, paylines, lineCount, shown, classes, result);
+    evaluateWindowFeatures(ids, result);
 }
 
 // A puzzle-wild token turns reel 0 into wilds, a puzzle-middle token fills reel 2 with one plain symbol.
@@ -94,8 +92,8 @@ template <MachineTraits T>
 void SlotLogic<T>::expandDoubleHeights(ShownWindow& shown)
 {
     for (int reel = 0; reel < kReelCount; ++reel) {
-        Symbol<T> rows[kRowCount];
-        std::copy(symbolReels[reel].symbols, symbolReels[reel].symbols + kRowCount, rows);
+        shown[reel] = symbolReels[reel];
+        Symbol<T>* rows = shown[reel].symbols;
         std::vector<int>& covered = reels[reel].doubleRows;
         covered.clear();
         if (isDoubleHeight<T>(rows[3].id) && isDoubleHeight<T>(rows[2].id)) {
@@ -110,116 +108,71 @@ void SlotLogic<T>::expandDoubleHeights(ShownWindow& shown)
                 covered.push_back(row - 1);
             }
         }
-        for (int row = 0; row < kRowCount; ++row) {
-            shown[row][reel] = rows[row];
-        }
     }
-}
-
-// The paying row of a line: the matching row of greatest pay, the later one among equal pays. A cell that
-// is not wild is plain, so a plain row needs only the line's leading symbol and the reach of its run.
-template <MachineTraits T>
-int SlotLogic<T>::bestRowFor(const Symbol<T> (&line)[kReelCount]) const
-{
-    int first = 0;
-    while (first < kReelCount && line[first].type == WILD) {
-        ++first;
-    }
-    int best = -1;
-    if (first < kReelCount) {
-        const int leading = line[first].id;
-        int run = first + 1;
-        while (run < kReelCount && (line[run].type == WILD || line[run].id == leading)) {
-            ++run;
-        }
-        best = plainRows_.bestRow(leading, first, run);
-    }
-    const int reelZeroId = line[0].id;
-    if (reelZeroId >= 0 && static_cast<std::size_t>(reelZeroId) < otherRowsOfId_.size()) {
-        for (int row : otherRowsOfId_[static_cast<std::size_t>(reelZeroId)]) {
-            const Combination<T>& candidate = combinations[static_cast<std::size_t>(row)];
-            // Rows are stored by value, so the qualified call is the row's own operation.
-            if (!candidate.Combination<T>::match(line)) {
-                continue;
-            }
-            const int bestPay = best < 0 ? 0 : combinations[static_cast<std::size_t>(best)].pay;
-            if (best < 0 || candidate.pay > bestPay || (candidate.pay == bestPay && row > best)) {
-                best = row;
-            }
-        }
-    }
-    return best;
 }
 
 // One outcome per payline, ordered by the reels of their paying runs, most first; lines with equal runs
-// keep their payline order (a stable ordering, made by counting).
+// keep their payline order. The lines are walked first and ordered by counting, so that each outcome is
+// then written once, in its place. This runs for 50 lines on every spin: the reel loops are unrolled.
 template <MachineTraits T>
 void SlotLogic<T>::evaluateLines(int lineBet, LineData** paylines, int lineCount, const ShownWindow& shown,
-                                 SpinResult<T>* result)
+                                 const CellClasses& classes, SpinResult<T>* result)
 {
     const std::size_t count = lineCount > 0 ? static_cast<std::size_t>(lineCount) : 0;
-    std::vector<Outcome<T>>& inPaylineOrder = result->outcomes;
-    inPaylineOrder.resize(count);
-    shotsOfLine_.resize(count);
+    prizeOfLine_.resize(count);
     std::array<int, kReelCount + 1> linesWithShots{};
     for (std::size_t k = 0; k < count; ++k) {
-        Outcome<T>& outcome = inPaylineOrder[k];
-        outcome.line = *paylines[k];
-        for (int reel = 0; reel < kReelCount; ++reel) {
-            outcome.symbols[reel] = shown[outcome.line.cells[reel]][reel];
+        const int* rowOnReel = paylines[k]->cells;
+        int state = LineAutomaton<T>::kStart;
+#pragma GCC unroll 4
+        for (int reel = 0; reel < kReelCount - 1; ++reel) {
+            state = lineWalk_.step(state, classes[reel][rowOnReel[reel]]);
         }
-        const int best = bestRowFor(outcome.symbols);
-        int shots = 0;
-        if (best >= 0) {
-            const Combination<T>& row = combinations[static_cast<std::size_t>(best)];
-            outcome.pay = static_cast<std::int64_t>(lineBet) * row.pay;
-            result->totalWin += outcome.pay;
-            row.Combination<T>::setLooks(&outcome);
-            outcome.win = true;
-            shots = detail::shotsOf(row.count);
-        }
-        shotsOfLine_[k] = shots;
-        ++linesWithShots[static_cast<std::size_t>(shots)];
+        const int paidRow = lineWalk_.paidRow(state, classes[kReelCount - 1][rowOnReel[kReelCount - 1]]);
+        const int prize = paidRow + 1;
+        prizeOfLine_[k] = prize;
+        ++linesWithShots[static_cast<std::size_t>(prizes_[static_cast<std::size_t>(prize)].shots)];
     }
-    std::array<int, kReelCount + 1> nextSlot{};
-    int slot = 0;
+    std::array<int, kReelCount + 1> nextPlace{};
+    int place = 0;
     for (int shots = kReelCount; shots >= 0; --shots) {
-        nextSlot[static_cast<std::size_t>(shots)] = slot;
-        slot += linesWithShots[static_cast<std::size_t>(shots)];
+        nextPlace[static_cast<std::size_t>(shots)] = place;
+        place += linesWithShots[static_cast<std::size_t>(shots)];
     }
-    reordered_.resize(count);
+    linesInOrder_.resize(count);
     for (std::size_t k = 0; k < count; ++k) {
-        const int place = nextSlot[static_cast<std::size_t>(shotsOfLine_[k])]++;
-        reordered_[static_cast<std::size_t>(place)] = inPaylineOrder[k];
+        const int shots = prizes_[static_cast<std::size_t>(prizeOfLine_[k])].shots;
+        linesInOrder_[static_cast<std::size_t>(nextPlace[static_cast<std::size_t>(shots)]++)] = static_cast<int>(k);
     }
-    // The ordered copies become the result; the old buffer is kept for the next evaluation.
-    result->outcomes.swap(reordered_);
+    std::vector<Outcome<T>>& outcomes = result->outcomes;
+    outcomes.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const int k = linesInOrder_[i];
+        const LineData& payline = *paylines[k];
+        const LinePrize& prize = prizes_[static_cast<std::size_t>(prizeOfLine_[static_cast<std::size_t>(k)])];
+        Outcome<T>& outcome = outcomes[i];
+        outcome.win = prize.win;
+        outcome.line = payline;
+#pragma GCC unroll 5
+        for (int reel = 0; reel < kReelCount; ++reel) {
+            outcome.symbols[reel] = shown[reel].symbols[payline.cells[reel]];
+        }
+        outcome.pay = static_cast<std::int64_t>(lineBet) * prize.pay;
+        outcome.looks = prize.looks;
+        result->totalWin += outcome.pay;
+    }
 }
 
-// Each counter ends as the greatest value among the matching rows of its symbol, 0 when none matches.
+// Each counter ends as the greatest value among the matching rows of its symbols, 0 when none matches.
 template <MachineTraits T>
-void SlotLogic<T>::evaluateWindowFeatures(SpinResult<T>* result) const
+void SlotLogic<T>::evaluateWindowFeatures(const int (&ids)[kRowCount * kReelCount], SpinResult<T>* result) const
 {
-    constexpr int kCountedIds = 32;
-    std::array<int, kCountedIds> cellsOfId{};
-    for (const LineData& row : result->window.rows) {
-        for (const int id : row.cells) {
-            if (id >= 0 && id < kCountedIds) {
-                ++cellsOfId[static_cast<std::size_t>(id)];
-            }
-        }
-    }
-    for (std::size_t i = 0; i < windowCombinations.size(); ++i) {
-        const WindowCombination<T>& row = windowCombinations[i];
-        const int id = row.symbol.id;
-        const bool matched = id >= 0 && id < kCountedIds ? row.matchesCount(cellsOfId[static_cast<std::size_t>(id)])
-                                                          : row.match(result->window);
-        if (!matched || featureCounterOfRow_[i] < 0) {
-            continue;
-        }
-        int* counter = detail::featureCounter(result, static_cast<FeatureCounter>(featureCounterOfRow_[i]));
-        if (counter != nullptr && row.pay > *counter) {
-            *counter = row.pay;
+    for (const FeatureLookup& lookup : featureLookups_) {
+        const int cells = static_cast<int>(std::count(std::begin(ids), std::end(ids), lookup.id));
+        int* counter = detail::featureCounter(result, lookup.counter);
+        const int value = lookup.valueOfCells[static_cast<std::size_t>(cells)];
+        if (counter != nullptr && value > *counter) {
+            *counter = value;
         }
     }
 }
