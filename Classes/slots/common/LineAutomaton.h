@@ -19,13 +19,13 @@ namespace vornhalt::slots {
 template <MachineTraits T>
 class LineAutomaton {
 public:
-    static constexpr int kStart = 0;
+    static constexpr std::uint32_t kStart = 0;
 
     // Builds the classes and the states for the rows in their stored order.
     void build(const std::vector<Combination<T>>& rows);
 
     // The class of a cell. A symbol's kind is NORMAL or WILD, the only two kinds.
-    int classOf(const Symbol<T>& cell) const
+    std::uint32_t classOf(const Symbol<T>& cell) const
     {
         const int kind = cell.type == WILD ? 1 : 0;
         const int index = cell.id - idBase_;
@@ -36,41 +36,41 @@ public:
     }
 
     // The state after a cell of reels 0 to 3.
-    int step(int state, int cellClass) const { return next_[static_cast<std::size_t>(state + cellClass)]; }
+    std::uint32_t step(std::uint32_t state, std::uint32_t cellClass) const { return next_[state + cellClass]; }
 
     // The index of the paying row once a state has taken the cell of reel 4; -1 when no row pays.
-    int paidRow(int state, int cellClass) const { return paidRow_[static_cast<std::size_t>(state + cellClass)]; }
+    int paidRow(std::uint32_t state, std::uint32_t cellClass) const { return paidRow_[state + cellClass]; }
 
 private:
     enum class Progress : std::uint8_t { Open, Matched, Broken };
     using Rows = std::vector<Combination<T>>;
     using Progresses = std::vector<Progress>;
 
-    int classify(const Rows& rows, const Symbol<T>& cell, std::map<std::vector<typename Combination<T>::Step>, int>& known);
+    std::uint32_t classify(const Rows& rows, const Symbol<T>& cell, std::map<std::vector<typename Combination<T>::Step>, std::uint32_t>& known);
     static Progresses advance(const Rows& rows, const Progresses& before, int reel, const Symbol<T>& cell);
     static int bestRow(const Rows& rows, const Progresses& progress);
 
     int idBase_ = 0;
     int idSpan_ = 0;
-    std::vector<int> classOfId_;           // (id - idBase_) * 2 + kind
-    std::array<int, 2> classOfOtherIds_{};  // an id that no row has, by kind
+    std::vector<std::uint32_t> classOfId_;           // (id - idBase_) * 2 + kind
+    std::array<std::uint32_t, 2> classOfOtherIds_{};  // an id that no row has, by kind
     std::vector<Symbol<T>> representatives_;
     // States are offsets: a state's entries are at state + class. next_ holds the states before reels 0
     // to 3 and leads, from reel 3, into paidRow_, which holds the states before reel 4.
-    std::vector<int> next_;
+    std::vector<std::uint32_t> next_;
     std::vector<int> paidRow_;
 };
 
 template <MachineTraits T>
-int LineAutomaton<T>::classify(const Rows& rows, const Symbol<T>& cell,
-                               std::map<std::vector<typename Combination<T>::Step>, int>& known)
+std::uint32_t LineAutomaton<T>::classify(const Rows& rows, const Symbol<T>& cell,
+                                         std::map<std::vector<typename Combination<T>::Step>, std::uint32_t>& known)
 {
     std::vector<typename Combination<T>::Step> steps;
     steps.reserve(rows.size());
     for (const Combination<T>& row : rows) {
         steps.push_back(row.matchStep(cell));
     }
-    const auto [at, added] = known.try_emplace(steps, static_cast<int>(representatives_.size()));
+    const auto [at, added] = known.try_emplace(steps, static_cast<std::uint32_t>(representatives_.size()));
     if (added) {
         representatives_.push_back(cell);
     }
@@ -122,7 +122,7 @@ void LineAutomaton<T>::build(const Rows& rows)
     idBase_ = lowest;
     idSpan_ = highest - lowest + 1;
 
-    std::map<std::vector<typename Combination<T>::Step>, int> known;
+    std::map<std::vector<typename Combination<T>::Step>, std::uint32_t> known;
     representatives_.clear();
     classOfId_.clear();
     for (int id = lowest; id <= highest; ++id) {
@@ -132,21 +132,22 @@ void LineAutomaton<T>::build(const Rows& rows)
     }
     const int otherId = highest + 1;
     classOfOtherIds_ = {classify(rows, Symbol<T>(otherId, NORMAL), known), classify(rows, Symbol<T>(otherId, WILD), known)};
-    const int classCount = static_cast<int>(representatives_.size());
+    const auto classCount = static_cast<std::uint32_t>(representatives_.size());
 
     // Breadth first, one reel at a time; `level` holds the distinct progresses before the reel.
     std::vector<Progresses> level = {Progresses(rows.size(), Progress::Open)};
-    int levelStart = 0;
+    std::uint32_t levelStart = 0;
     next_.clear();
     for (int reel = 0; reel < kReelCount - 1; ++reel) {
         const bool intoLastReel = reel == kReelCount - 2;
-        const int nextStart = intoLastReel ? 0 : levelStart + static_cast<int>(level.size()) * classCount;
-        std::map<Progresses, int> indexOf;
+        const std::uint32_t nextStart =
+            intoLastReel ? 0 : levelStart + static_cast<std::uint32_t>(level.size()) * classCount;
+        std::map<Progresses, std::uint32_t> indexOf;
         std::vector<Progresses> nextLevel;
         for (const Progresses& progress : level) {
             for (const Symbol<T>& cell : representatives_) {
                 Progresses after = advance(rows, progress, reel, cell);
-                const auto [at, added] = indexOf.try_emplace(after, static_cast<int>(nextLevel.size()));
+                const auto [at, added] = indexOf.try_emplace(after, static_cast<std::uint32_t>(nextLevel.size()));
                 if (added) {
                     nextLevel.push_back(std::move(after));
                 }

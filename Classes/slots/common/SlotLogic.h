@@ -7,6 +7,7 @@
 #include "slots/common/Reel.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace vornhalt::slots {
@@ -44,7 +45,7 @@ private:
     // the player see.
     using ShownWindow = SymbolReel<T>[kReelCount];
     // The automaton class of every cell of the evaluated window, reel by reel.
-    using CellClasses = int[kReelCount][kRowCount];
+    using CellClasses = std::uint32_t[kReelCount][kRowCount];
 
     // The value a window-feature symbol gives its counter for each number of its cells in the window:
     // the greatest value among its matching rows, 0 when none matches.
@@ -54,11 +55,11 @@ private:
         std::array<int, kRowCount * kReelCount + 1> valueOfCells;
     };
 
-    // What a line that a row pays (or no row, at index 0) writes into its outcome.
+    // What a line that a row pays writes into its outcome: the row's pay, the reels of its run and its
+    // win mask. Index 0 stands for no row: no reels, no pay.
     struct LinePrize {
-        bool win;
         int pay;
-        int shots;
+        std::size_t shots;
         LineData looks;
     };
 
@@ -75,10 +76,10 @@ private:
     // By paying row + 1; index 0 is the losing line.
     std::vector<LinePrize> prizes_;
     std::vector<FeatureLookup> featureLookups_;
-    // Scratch of the line walk, kept to avoid allocating on every spin: each line's prize and the lines
-    // in the order of their outcomes.
+    // Scratch of the line walk, kept to avoid allocating on every spin: each line's prize, and for each
+    // number of reels of a paying run the lines with that run, in payline order.
     std::vector<int> prizeOfLine_;
-    std::vector<int> linesInOrder_;
+    std::vector<int> linesByShots_;
 };
 
 }  // namespace vornhalt::slots

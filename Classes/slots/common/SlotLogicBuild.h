@@ -135,11 +135,11 @@ void SlotLogic<T>::buildLookups()
 {
     lineWalk_.build(combinations);
     // The win mask of a paying row comes from the row itself, as it marks an outcome.
-    prizes_.assign(1, LinePrize{false, 0, 0, LineData()});
+    prizes_.assign(1, LinePrize{0, 0, LineData()});
     for (const Combination<T>& row : combinations) {
         Outcome<T> marked;
         row.Combination<T>::setLooks(&marked);
-        prizes_.push_back(LinePrize{true, row.pay, marked.getShotCout(), marked.looks});
+        prizes_.push_back(LinePrize{row.pay, static_cast<std::size_t>(marked.getShotCout()), marked.looks});
     }
     featureLookups_.clear();
     for (const WindowCombination<T>& row : windowCombinations) {

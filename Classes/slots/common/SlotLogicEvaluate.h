@@ -112,54 +112,55 @@ void SlotLogic<T>::expandDoubleHeights(ShownWindow& shown)
 }
 
 // One outcome per payline, ordered by the reels of their paying runs, most first; lines with equal runs
-// keep their payline order. The lines are walked first and ordered by counting, so that each outcome is
-// then written once, in its place. This runs for 50 lines on every spin: the reel loops are unrolled.
+// keep their payline order. The walk files each line under its run, so that each outcome is then written
+// once, in its place. This runs for 50 lines on every spin: the reel loops are unrolled.
 template <MachineTraits T>
 void SlotLogic<T>::evaluateLines(int lineBet, LineData** paylines, int lineCount, const ShownWindow& shown,
                                  const CellClasses& classes, SpinResult<T>* result)
 {
     const std::size_t count = lineCount > 0 ? static_cast<std::size_t>(lineCount) : 0;
     prizeOfLine_.resize(count);
-    std::array<int, kReelCount + 1> linesWithShots{};
+    linesByShots_.resize((kReelCount + 1) * count);
+    std::array<std::size_t, kReelCount + 1> linesWithShots{};
     for (std::size_t k = 0; k < count; ++k) {
         const int* rowOnReel = paylines[k]->cells;
-        int state = LineAutomaton<T>::kStart;
+        std::uint32_t state = LineAutomaton<T>::kStart;
 #pragma GCC unroll 4
         for (int reel = 0; reel < kReelCount - 1; ++reel) {
             state = lineWalk_.step(state, classes[reel][rowOnReel[reel]]);
         }
-        const int paidRow = lineWalk_.paidRow(state, classes[kReelCount - 1][rowOnReel[kReelCount - 1]]);
-        const int prize = paidRow + 1;
+        const int prize = lineWalk_.paidRow(state, classes[kReelCount - 1][rowOnReel[kReelCount - 1]]) + 1;
         prizeOfLine_[k] = prize;
-        ++linesWithShots[static_cast<std::size_t>(prizes_[static_cast<std::size_t>(prize)].shots)];
-    }
-    std::array<int, kReelCount + 1> nextPlace{};
-    int place = 0;
-    for (int shots = kReelCount; shots >= 0; --shots) {
-        nextPlace[static_cast<std::size_t>(shots)] = place;
-        place += linesWithShots[static_cast<std::size_t>(shots)];
-    }
-    linesInOrder_.resize(count);
-    for (std::size_t k = 0; k < count; ++k) {
-        const int shots = prizes_[static_cast<std::size_t>(prizeOfLine_[k])].shots;
-        linesInOrder_[static_cast<std::size_t>(nextPlace[static_cast<std::size_t>(shots)]++)] = static_cast<int>(k);
+        const std::size_t shots = prizes_[static_cast<std::size_t>(prize)].shots;
+        linesByShots_[shots * count + linesWithShots[shots]++] = static_cast<int>(k);
     }
     std::vector<Outcome<T>>& outcomes = result->outcomes;
     outcomes.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const int k = linesInOrder_[i];
-        const LineData& payline = *paylines[k];
-        const LinePrize& prize = prizes_[static_cast<std::size_t>(prizeOfLine_[static_cast<std::size_t>(k)])];
-        Outcome<T>& outcome = outcomes[i];
-        outcome.win = prize.win;
-        outcome.line = payline;
+    Outcome<T>* outcome = outcomes.data();
+    const auto writeLine = [&](const LineData& payline) {
+        outcome->line = payline;
 #pragma GCC unroll 5
         for (int reel = 0; reel < kReelCount; ++reel) {
-            outcome.symbols[reel] = shown[reel].symbols[payline.cells[reel]];
+            outcome->symbols[reel] = shown[reel].symbols[payline.cells[reel]];
         }
-        outcome.pay = static_cast<std::int64_t>(lineBet) * prize.pay;
-        outcome.looks = prize.looks;
-        result->totalWin += outcome.pay;
+    };
+    for (std::size_t shots = kReelCount; shots > 0; --shots) {
+        const int* filed = &linesByShots_[shots * count];
+        for (std::size_t n = 0; n < linesWithShots[shots]; ++n, ++outcome) {
+            const int k = filed[n];
+            const LinePrize& prize = prizes_[static_cast<std::size_t>(prizeOfLine_[static_cast<std::size_t>(k)])];
+            writeLine(*paylines[k]);
+            outcome->win = true;
+            outcome->pay = static_cast<std::int64_t>(lineBet) * prize.pay;
+            outcome->looks = prize.looks;
+            result->totalWin += outcome->pay;
+        }
+    }
+    for (std::size_t n = 0; n < linesWithShots[0]; ++n, ++outcome) {
+        writeLine(*paylines[linesByShots_[n]]);
+        outcome->win = false;
+        outcome->pay = 0;
+        outcome->looks = LineData();
     }
 }
 
