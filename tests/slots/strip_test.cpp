@@ -357,6 +357,11 @@ TEST(StripMap, KeepsPositionsOrderedWhateverTheOrderOfWriting)
     EXPECT_EQ(sparse.find(0), sparse.end());
     EXPECT_EQ(sparse.find(3)->second, 2);
     EXPECT_EQ(sparse.begin()->first, 3);
+    EXPECT_EQ(sparse.valueAt(10), 1);
+    EXPECT_EQ(sparse.valueAt(0), 0) << "a missing position reads as the default value";
+    EXPECT_EQ(sparse.valueAt(-4), 0);
+    EXPECT_EQ(sparse.size(), 2u) << "and reading inserts nothing";
+    EXPECT_EQ(map.valueAt(4), 40);
 }
 
 }  // namespace

@@ -27,12 +27,12 @@ public:
     // The class of a cell. A symbol's kind is NORMAL or WILD, the only two kinds.
     std::uint32_t classOf(const Symbol<T>& cell) const
     {
-        const int kind = cell.type == WILD ? 1 : 0;
-        const int index = cell.id - idBase_;
-        if (index < 0 || index >= idSpan_) {
-            return classOfOtherIds_[static_cast<std::size_t>(kind)];
+        const std::size_t kind = cell.type == WILD ? 1 : 0;
+        const auto index = static_cast<std::uint32_t>(cell.id) - idBase_;
+        if (index >= idSpan_) {
+            return classOfOtherIds_[kind];
         }
-        return classOfId_[static_cast<std::size_t>(index * 2 + kind)];
+        return classOfId_[index * 2 + kind];
     }
 
     // The state after a cell of reels 0 to 3.
@@ -50,8 +50,10 @@ private:
     static Progresses advance(const Rows& rows, const Progresses& before, int reel, const Symbol<T>& cell);
     static int bestRow(const Rows& rows, const Progresses& progress);
 
-    int idBase_ = 0;
-    int idSpan_ = 0;
+    // Ids from idBase_ on, idSpan_ of them, have a class each; any other id is one that no row has. The
+    // span is counted in unsigned arithmetic, so that an id below the base falls outside it too.
+    std::uint32_t idBase_ = 0;
+    std::uint32_t idSpan_ = 0;
     std::vector<std::uint32_t> classOfId_;           // (id - idBase_) * 2 + kind
     std::array<std::uint32_t, 2> classOfOtherIds_{};  // an id that no row has, by kind
     std::vector<Symbol<T>> representatives_;
@@ -119,8 +121,8 @@ void LineAutomaton<T>::build(const Rows& rows)
         lowest = std::min(lowest, row.symbol.id);
         highest = std::max(highest, row.symbol.id);
     }
-    idBase_ = lowest;
-    idSpan_ = highest - lowest + 1;
+    idBase_ = static_cast<std::uint32_t>(lowest);
+    idSpan_ = static_cast<std::uint32_t>(highest - lowest + 1);
 
     std::map<std::vector<typename Combination<T>::Step>, std::uint32_t> known;
     representatives_.clear();

@@ -45,12 +45,16 @@ struct SpinResult : std::conditional_t<T::spendsPuzzleTokens, PuzzlePieceCounter
     void reset()
     {
         outcomes.clear();
-        resetKeepingOutcomes();
+        clearWinAndCounters();
+        for (LineData& row : window.rows) {
+            for (int cell = 0; cell < row.count && cell < kReelCount; ++cell) {
+                row.cells[cell] = 0;
+            }
+        }
     }
 
-    // What reset does but for the outcome records, which stay for an evaluation that overwrites every
-    // field of each of them.
-    void resetKeepingOutcomes()
+    // Zeroes the win and the feature counters.
+    void clearWinAndCounters()
     {
         totalWin = 0;
         bonus = 0;
@@ -63,11 +67,6 @@ struct SpinResult : std::conditional_t<T::spendsPuzzleTokens, PuzzlePieceCounter
         if constexpr (T::spendsPuzzleTokens) {
             this->pw = 0;
             this->pm = 0;
-        }
-        for (LineData& row : window.rows) {
-            for (int cell = 0; cell < row.count && cell < kReelCount; ++cell) {
-                row.cells[cell] = 0;
-            }
         }
     }
 

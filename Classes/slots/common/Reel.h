@@ -63,12 +63,13 @@ public:
         const int stop = drawBelow(length);
         out->stop = stop;
         bool doubleSeen = false;
+#pragma GCC unroll 4
         for (int row = 0; row < kRowCount; ++row) {
             int position = stop + row;
             if (position >= length) {
                 position %= length;
             }
-            out->symbols[row] = strip[position];
+            out->symbols[row] = strip.valueAt(position);
             if (isDoubleHeight<T>(out->symbols[row].id)) {
                 if (doubleSeen) {
                     out->symbols[row] = Symbol<T>(1, NORMAL);
@@ -86,7 +87,7 @@ public:
             engine::log(">> reel has no strip, no symbol drawn");
             return Symbol<T>();
         }
-        return strip[drawBelow(length)];
+        return strip.valueAt(drawBelow(length));
     }
 
     StripMap<Symbol<T>> strip;

@@ -47,6 +47,30 @@ private:
     // The automaton class of every cell of the evaluated window, reel by reel.
     using CellClasses = std::uint32_t[kReelCount][kRowCount];
 
+    // The ids of the evaluated window, and a quick test of which ids may be among them: bit (id mod 32)
+    // is set for each id present, so a clear bit rules an id out.
+    struct WindowIds {
+        void add(int cell, int id)
+        {
+            ids[cell] = id;
+            seen |= 1u << (static_cast<std::uint32_t>(id) & 31u);
+        }
+        int count(int id) const
+        {
+            if ((seen >> (static_cast<std::uint32_t>(id) & 31u) & 1u) == 0) {
+                return 0;
+            }
+            int cells = 0;
+            for (const int held : ids) {
+                cells += held == id ? 1 : 0;
+            }
+            return cells;
+        }
+
+        int ids[kRowCount * kReelCount];
+        std::uint32_t seen = 0;
+    };
+
     // The value a window-feature symbol gives its counter for each number of its cells in the window:
     // the greatest value among its matching rows, 0 when none matches.
     struct FeatureLookup {
@@ -70,16 +94,20 @@ private:
     void expandDoubleHeights(ShownWindow& shown);
     void evaluateLines(int lineBet, LineData** paylines, int lineCount, const ShownWindow& shown,
                        const CellClasses& classes, SpinResult<T>* result);
-    void evaluateWindowFeatures(const int (&ids)[kRowCount * kReelCount], SpinResult<T>* result) const;
+    void evaluateWindowFeatures(const WindowIds& window, SpinResult<T>* result) const;
 
     LineAutomaton<T> lineWalk_;
     // By paying row + 1; index 0 is the losing line.
     std::vector<LinePrize> prizes_;
     std::vector<FeatureLookup> featureLookups_;
-    // Scratch of the line walk, kept to avoid allocating on every spin: each line's prize, and for each
-    // number of reels of a paying run the lines with that run, in payline order.
-    std::vector<int> prizeOfLine_;
-    std::vector<int> linesByShots_;
+    // A payline and its prize, filed by the walk under the number of reels of its paying run.
+    struct FiledLine {
+        int line;
+        int prize;
+    };
+    // Scratch of the line walk, kept to avoid allocating on every spin: for each number of reels of a
+    // paying run, room for every line, filled in payline order.
+    std::vector<FiledLine> filedLines_;
 };
 
 }  // namespace vornhalt::slots

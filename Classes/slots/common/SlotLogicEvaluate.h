@@ -50,15 +50,16 @@ void SlotLogic<T>::calcSpinResult(int lineBet, LineData** paylines, int lineCoun
     }
     ShownWindow shown;
     expandDoubleHeights(shown);
-    // The outcome list ends as if it had been emptied and refilled: evaluateLines overwrites every record.
-    result->resetKeepingOutcomes();
-    int ids[kRowCount * kReelCount];
+    // The result ends as a reset and a refill would leave it: the win and the counters are cleared here,
+    // every window id is written below, and evaluateLines overwrites every outcome record it keeps.
+    result->clearWinAndCounters();
+    WindowIds ids;
     CellClasses classes;
     for (int reel = 0; reel < kReelCount; ++reel) {
         for (int row = 0; row < kRowCount; ++row) {
             const Symbol<T>& symbol = shown[reel].symbols[row];
             result->window.rows[row].cells[reel] = symbol.id;
-            ids[row * kReelCount + reel] = symbol.id;
+            ids.add(row * kReelCount + reel, symbol.id);
             classes[reel][row] = lineWalk_.classOf(symbol);
         }
         result->window.stops[reel] = shown[reel].stop;
@@ -119,9 +120,11 @@ void SlotLogic<T>::evaluateLines(int lineBet, LineData** paylines, int lineCount
                                  const CellClasses& classes, SpinResult<T>* result)
 {
     const std::size_t count = lineCount > 0 ? static_cast<std::size_t>(lineCount) : 0;
-    prizeOfLine_.resize(count);
-    linesByShots_.resize((kReelCount + 1) * count);
-    std::array<std::size_t, kReelCount + 1> linesWithShots{};
+    filedLines_.resize((kReelCount + 1) * count);
+    std::array<FiledLine*, kReelCount + 1> filedEnd;
+    for (std::size_t shots = 0; shots <= kReelCount; ++shots) {
+        filedEnd[shots] = &filedLines_[shots * count];
+    }
     for (std::size_t k = 0; k < count; ++k) {
         const int* rowOnReel = paylines[k]->cells;
         std::uint32_t state = LineAutomaton<T>::kStart;
@@ -130,9 +133,7 @@ void SlotLogic<T>::evaluateLines(int lineBet, LineData** paylines, int lineCount
             state = lineWalk_.step(state, classes[reel][rowOnReel[reel]]);
         }
         const int prize = lineWalk_.paidRow(state, classes[kReelCount - 1][rowOnReel[kReelCount - 1]]) + 1;
-        prizeOfLine_[k] = prize;
-        const std::size_t shots = prizes_[static_cast<std::size_t>(prize)].shots;
-        linesByShots_[shots * count + linesWithShots[shots]++] = static_cast<int>(k);
+        *filedEnd[prizes_[static_cast<std::size_t>(prize)].shots]++ = FiledLine{static_cast<int>(k), prize};
     }
     std::vector<Outcome<T>>& outcomes = result->outcomes;
     outcomes.resize(count);
@@ -145,19 +146,17 @@ void SlotLogic<T>::evaluateLines(int lineBet, LineData** paylines, int lineCount
         }
     };
     for (std::size_t shots = kReelCount; shots > 0; --shots) {
-        const int* filed = &linesByShots_[shots * count];
-        for (std::size_t n = 0; n < linesWithShots[shots]; ++n, ++outcome) {
-            const int k = filed[n];
-            const LinePrize& prize = prizes_[static_cast<std::size_t>(prizeOfLine_[static_cast<std::size_t>(k)])];
-            writeLine(*paylines[k]);
+        for (const FiledLine* filed = &filedLines_[shots * count]; filed != filedEnd[shots]; ++filed, ++outcome) {
+            const LinePrize& prize = prizes_[static_cast<std::size_t>(filed->prize)];
+            writeLine(*paylines[filed->line]);
             outcome->win = true;
             outcome->pay = static_cast<std::int64_t>(lineBet) * prize.pay;
             outcome->looks = prize.looks;
             result->totalWin += outcome->pay;
         }
     }
-    for (std::size_t n = 0; n < linesWithShots[0]; ++n, ++outcome) {
-        writeLine(*paylines[linesByShots_[n]]);
+    for (const FiledLine* filed = filedLines_.data(); filed != filedEnd[0]; ++filed, ++outcome) {
+        writeLine(*paylines[filed->line]);
         outcome->win = false;
         outcome->pay = 0;
         outcome->looks = LineData();
@@ -166,10 +165,10 @@ void SlotLogic<T>::evaluateLines(int lineBet, LineData** paylines, int lineCount
 
 // Each counter ends as the greatest value among the matching rows of its symbols, 0 when none matches.
 template <MachineTraits T>
-void SlotLogic<T>::evaluateWindowFeatures(const int (&ids)[kRowCount * kReelCount], SpinResult<T>* result) const
+void SlotLogic<T>::evaluateWindowFeatures(const WindowIds& window, SpinResult<T>* result) const
 {
     for (const FeatureLookup& lookup : featureLookups_) {
-        const int cells = static_cast<int>(std::count(std::begin(ids), std::end(ids), lookup.id));
+        const int cells = window.count(lookup.id);
         int* counter = detail::featureCounter(result, lookup.counter);
         const int value = lookup.valueOfCells[static_cast<std::size_t>(cells)];
         if (counter != nullptr && value > *counter) {

@@ -44,6 +44,21 @@ public:
         return at != entries_.end() && at->first == position ? at : entries_.end();
     }
 
+    // The value at a position, for reading: a position that is not there reads as Value() and is not
+    // inserted. Built strips hold every position, so this is a direct index.
+    const Value& valueAt(int position) const
+    {
+        if (isDenseAt(position)) {
+            return entries_[static_cast<std::size_t>(position)].second;
+        }
+        const const_iterator at = find(position);
+        if (at != end()) {
+            return at->second;
+        }
+        static const Value absent{};
+        return absent;
+    }
+
     std::size_t count(int position) const { return find(position) != entries_.end() ? 1 : 0; }
 
 private:
