@@ -8,6 +8,7 @@
 
 #include "engine/log.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace vornhalt::slots {
@@ -50,8 +51,7 @@ public:
         return true;
     }
 
-    // Draws a stop and copies the four strip cells from it, wrapping at the end. Only the topmost
-    // double-height symbol of the window stays; a lower one becomes the plain symbol 1. One draw.
+    // Draws a stop and shows its window (windowAt). One draw.
     void genSymbolResultEx(SymbolReel<T>* out)
     {
         const int length = static_cast<int>(strip.size());
@@ -60,23 +60,30 @@ public:
             *out = SymbolReel<T>();
             return;
         }
-        const int stop = drawBelow(length);
-        out->stop = stop;
+        if (windowsStamp_ != strip.stamp()) {
+            keepWindows();
+        }
+        *out = windowsAtStop_[static_cast<std::size_t>(drawBelow(length))];
+    }
+
+    // The window that a stop shows: the four strip cells from it, wrapping at the end. Only the topmost
+    // double-height symbol of the window stays; a lower one becomes the plain symbol 1.
+    SymbolReel<T> windowAt(int stop) const
+    {
+        const int length = static_cast<int>(strip.size());
+        SymbolReel<T> window;
+        window.stop = stop;
         bool doubleSeen = false;
-#pragma GCC unroll 4
         for (int row = 0; row < kRowCount; ++row) {
-            int position = stop + row;
-            if (position >= length) {
-                position %= length;
-            }
-            out->symbols[row] = strip.valueAt(position);
-            if (isDoubleHeight<T>(out->symbols[row].id)) {
+            window.symbols[row] = strip.valueAt((stop + row) % length);
+            if (isDoubleHeight<T>(window.symbols[row].id)) {
                 if (doubleSeen) {
-                    out->symbols[row] = Symbol<T>(1, NORMAL);
+                    window.symbols[row] = Symbol<T>(1, NORMAL);
                 }
                 doubleSeen = true;
             }
         }
+        return window;
     }
 
     // A copy of a uniformly drawn strip cell. One draw.
@@ -93,6 +100,21 @@ public:
     StripMap<Symbol<T>> strip;
     std::vector<int> freeSlots;
     std::vector<int> doubleRows;
+
+private:
+    // Makes the window of every stop, for the strip as it is now.
+    void keepWindows()
+    {
+        windowsAtStop_.clear();
+        for (int stop = 0; stop < static_cast<int>(strip.size()); ++stop) {
+            windowsAtStop_.push_back(windowAt(stop));
+        }
+        windowsStamp_ = strip.stamp();
+    }
+
+    // The draw shows these: the window of each stop, made when the strip had the stamp windowsStamp_.
+    std::vector<SymbolReel<T>> windowsAtStop_;
+    std::uint64_t windowsStamp_ = 0;
 };
 
 }  // namespace vornhalt::slots

@@ -113,53 +113,60 @@ void SlotLogic<T>::expandDoubleHeights(ShownWindow& shown)
 }
 
 // One outcome per payline, ordered by the reels of their paying runs, most first; lines with equal runs
-// keep their payline order. The walk files each line under its run, so that each outcome is then written
-// once, in its place. This runs for 50 lines on every spin: the reel loops are unrolled.
+// keep their payline order, so the losing lines end the list in payline order. The lines are walked
+// from the last to the first: each is written as a losing line into the place before the losing lines
+// written so far, which a losing line then keeps; a paying line is filed under its run and written at the
+// front after the walk. Each outcome is so written once in its place (a paying line's losing write is
+// overwritten). This runs for 50 lines on every spin: the reel loops are unrolled.
 template <MachineTraits T>
 void SlotLogic<T>::evaluateLines(int lineBet, LineData** paylines, int lineCount, const ShownWindow& shown,
                                  const CellClasses& classes, SpinResult<T>* result)
 {
     const std::size_t count = lineCount > 0 ? static_cast<std::size_t>(lineCount) : 0;
+    std::vector<Outcome<T>>& outcomes = result->outcomes;
+    outcomes.resize(count);
     filedLines_.resize((kReelCount + 1) * count);
     std::array<FiledLine*, kReelCount + 1> filedEnd;
     for (std::size_t shots = 0; shots <= kReelCount; ++shots) {
         filedEnd[shots] = &filedLines_[shots * count];
     }
-    for (std::size_t k = 0; k < count; ++k) {
-        const int* rowOnReel = paylines[k]->cells;
+    const auto writeLine = [&](Outcome<T>& outcome, const LineData& payline) {
+        outcome.line = payline;
+#pragma GCC unroll 5
+        for (int reel = 0; reel < kReelCount; ++reel) {
+            outcome.symbols[reel] = shown[reel].symbols[payline.cells[reel]];
+        }
+    };
+    Outcome<T>* losingFrom = outcomes.data() + count;
+    for (std::size_t k = count; k-- > 0;) {
+        // A copy: the outcome's writes cannot then touch it, so its rows are read once.
+        const LineData payline = *paylines[k];
         std::uint32_t state = LineAutomaton<T>::kStart;
 #pragma GCC unroll 4
         for (int reel = 0; reel < kReelCount - 1; ++reel) {
-            state = lineWalk_.step(state, classes[reel][rowOnReel[reel]]);
+            state = lineWalk_.step(state, classes[reel][payline.cells[reel]]);
         }
-        const int prize = lineWalk_.paidRow(state, classes[kReelCount - 1][rowOnReel[kReelCount - 1]]) + 1;
+        const int prize = lineWalk_.paidRow(state, classes[kReelCount - 1][payline.cells[kReelCount - 1]]) + 1;
+        Outcome<T>& place = losingFrom[-1];
+        writeLine(place, payline);
+        place.win = false;
+        place.pay = 0;
+        place.looks = LineData();
+        losingFrom -= prize == 0 ? 1 : 0;
         *filedEnd[prizes_[static_cast<std::size_t>(prize)].shots]++ = FiledLine{static_cast<int>(k), prize};
     }
-    std::vector<Outcome<T>>& outcomes = result->outcomes;
-    outcomes.resize(count);
     Outcome<T>* outcome = outcomes.data();
-    const auto writeLine = [&](const LineData& payline) {
-        outcome->line = payline;
-#pragma GCC unroll 5
-        for (int reel = 0; reel < kReelCount; ++reel) {
-            outcome->symbols[reel] = shown[reel].symbols[payline.cells[reel]];
-        }
-    };
     for (std::size_t shots = kReelCount; shots > 0; --shots) {
-        for (const FiledLine* filed = &filedLines_[shots * count]; filed != filedEnd[shots]; ++filed, ++outcome) {
+        // Filed from the last line to the first.
+        for (const FiledLine* filed = filedEnd[shots]; filed != &filedLines_[shots * count]; ++outcome) {
+            --filed;
             const LinePrize& prize = prizes_[static_cast<std::size_t>(filed->prize)];
-            writeLine(*paylines[filed->line]);
+            writeLine(*outcome, *paylines[filed->line]);
             outcome->win = true;
             outcome->pay = static_cast<std::int64_t>(lineBet) * prize.pay;
             outcome->looks = prize.looks;
             result->totalWin += outcome->pay;
         }
-    }
-    for (const FiledLine* filed = filedLines_.data(); filed != filedEnd[0]; ++filed, ++outcome) {
-        writeLine(*paylines[filed->line]);
-        outcome->win = false;
-        outcome->pay = 0;
-        outcome->looks = LineData();
     }
 }
 
