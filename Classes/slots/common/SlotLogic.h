@@ -43,7 +43,7 @@ public:
 private:
     // The evaluation's copy of the five reel windows, double-height symbols expanded: what the lines and
     // the player see.
-    using ShownWindow = SymbolReel<T>[kReelCount];
+    using ShownWindow = std::array<SymbolReel<T>, kReelCount>;
     // The automaton class of every cell of the evaluated window, reel by reel.
     using CellClasses = std::uint32_t[kReelCount][kRowCount];
 
@@ -91,7 +91,7 @@ private:
     bool applyScriptedWindow();
     void forceWindowFeature();
     void spendPuzzleTokens();
-    void expandDoubleHeights(ShownWindow& shown);
+    ShownWindow expandDoubleHeights();
     void evaluateLines(int lineBet, LineData** paylines, int lineCount, const ShownWindow& shown,
                        const CellClasses& classes, SpinResult<T>* result);
     void evaluateWindowFeatures(const WindowIds& window, SpinResult<T>* result) const;
@@ -100,14 +100,13 @@ private:
     // By paying row + 1; index 0 is the losing line.
     std::vector<LinePrize> prizes_;
     std::vector<FeatureLookup> featureLookups_;
-    // A payline and its prize, filed by the walk under the number of reels of its paying run.
-    struct FiledLine {
+    // A paying line and its prize, as the line walk notes it.
+    struct PayingLine {
         int line;
         int prize;
     };
-    // Scratch of the line walk, kept to avoid allocating on every spin: for each number of reels of a
-    // paying run, room for every line, filled in payline order.
-    std::vector<FiledLine> filedLines_;
+    // Scratch of the line walk, kept to avoid allocating on every spin.
+    std::vector<PayingLine> payingLines_;
 };
 
 }  // namespace vornhalt::slots

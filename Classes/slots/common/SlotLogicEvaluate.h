@@ -48,8 +48,7 @@ void SlotLogic<T>::calcSpinResult(int lineBet, LineData** paylines, int lineCoun
     if constexpr (T::spendsPuzzleTokens) {
         spendPuzzleTokens();
     }
-    ShownWindow shown;
-    expandDoubleHeights(shown);
+    const ShownWindow shown = expandDoubleHeights();
     // The result ends as a reset and a refill would leave it: the win and the counters are cleared here,
     // every window id is written below, and evaluateLines overwrites every outcome record it keeps.
     result->clearWinAndCounters();
@@ -57,12 +56,12 @@ void SlotLogic<T>::calcSpinResult(int lineBet, LineData** paylines, int lineCoun
     CellClasses classes;
     for (int reel = 0; reel < kReelCount; ++reel) {
         for (int row = 0; row < kRowCount; ++row) {
-            const Symbol<T>& symbol = shown[reel].symbols[row];
+            const Symbol<T>& symbol = shown[static_cast<std::size_t>(reel)].symbols[row];
             result->window.rows[row].cells[reel] = symbol.id;
             ids.add(row * kReelCount + reel, symbol.id);
             classes[reel][row] = lineWalk_.classOf(symbol);
         }
-        result->window.stops[reel] = shown[reel].stop;
+        result->window.stops[reel] = shown[static_cast<std::size_t>(reel)].stop;
     }
     evaluateLines(lineBet, paylines, lineCount, shown, classes, result);
     evaluateWindowFeatures(ids, result);
@@ -87,14 +86,15 @@ void SlotLogic<T>::spendPuzzleTokens()
     engine::log(">> replace wild:%d, replace middle:%d", wildTaken ? 1 : 0, middleTaken ? 1 : 0);
 }
 
-// Works on a copy: a double-height symbol in row n also covers row n - 1, which takes its id (and its
-// kind when it is the wild). Two stacked ones at the bottom cannot both be shown, so row 2 gives way.
+// The window as shown, on a copy of symbolReels: a double-height symbol in row n also covers row n - 1,
+// which takes its id (and its kind when it is the wild). Two stacked ones at the bottom cannot both be
+// shown, so row 2 gives way. Fills each reel's doubleRows and logs each change.
 template <MachineTraits T>
-void SlotLogic<T>::expandDoubleHeights(ShownWindow& shown)
+typename SlotLogic<T>::ShownWindow SlotLogic<T>::expandDoubleHeights()
 {
+    ShownWindow shown = std::to_array(symbolReels);
     for (int reel = 0; reel < kReelCount; ++reel) {
-        shown[reel] = symbolReels[reel];
-        Symbol<T>* rows = shown[reel].symbols;
+        Symbol<T>* rows = shown[static_cast<std::size_t>(reel)].symbols;
         std::vector<int>& covered = reels[reel].doubleRows;
         covered.clear();
         if (isDoubleHeight<T>(rows[3].id) && isDoubleHeight<T>(rows[2].id)) {
@@ -110,14 +110,15 @@ void SlotLogic<T>::expandDoubleHeights(ShownWindow& shown)
             }
         }
     }
+    return shown;
 }
 
 // One outcome per payline, ordered by the reels of their paying runs, most first; lines with equal runs
 // keep their payline order, so the losing lines end the list in payline order. The lines are walked
 // from the last to the first: each is written as a losing line into the place before the losing lines
-// written so far, which a losing line then keeps; a paying line is filed under its run and written at the
-// front after the walk. Each outcome is so written once in its place (a paying line's losing write is
-// overwritten). This runs for 50 lines on every spin: the reel loops are unrolled.
+// written so far, which a losing line then keeps. A paying line is noted instead (its losing write is
+// overwritten), and the few paying lines are written at the front after the walk, by run. This runs for
+// 50 lines on every spin: the reel loops are unrolled and the walk has no branch.
 template <MachineTraits T>
 void SlotLogic<T>::evaluateLines(int lineBet, LineData** paylines, int lineCount, const ShownWindow& shown,
                                  const CellClasses& classes, SpinResult<T>* result)
@@ -125,25 +126,22 @@ void SlotLogic<T>::evaluateLines(int lineBet, LineData** paylines, int lineCount
     const std::size_t count = lineCount > 0 ? static_cast<std::size_t>(lineCount) : 0;
     std::vector<Outcome<T>>& outcomes = result->outcomes;
     outcomes.resize(count);
-    filedLines_.resize((kReelCount + 1) * count);
-    std::array<FiledLine*, kReelCount + 1> filedEnd;
-    for (std::size_t shots = 0; shots <= kReelCount; ++shots) {
-        filedEnd[shots] = &filedLines_[shots * count];
-    }
+    payingLines_.resize(count);
     const auto writeLine = [&](Outcome<T>& outcome, const LineData& payline) {
         outcome.line = payline;
 #pragma GCC unroll 5
-        for (int reel = 0; reel < kReelCount; ++reel) {
+        for (std::size_t reel = 0; reel < kReelCount; ++reel) {
             outcome.symbols[reel] = shown[reel].symbols[payline.cells[reel]];
         }
     };
     Outcome<T>* losingFrom = outcomes.data() + count;
+    std::size_t paying = 0;
     for (std::size_t k = count; k-- > 0;) {
         // A copy: the outcome's writes cannot then touch it, so its rows are read once.
         const LineData payline = *paylines[k];
         std::uint32_t state = LineAutomaton<T>::kStart;
 #pragma GCC unroll 4
-        for (int reel = 0; reel < kReelCount - 1; ++reel) {
+        for (std::size_t reel = 0; reel < kReelCount - 1; ++reel) {
             state = lineWalk_.step(state, classes[reel][payline.cells[reel]]);
         }
         const int prize = lineWalk_.paidRow(state, classes[kReelCount - 1][payline.cells[kReelCount - 1]]) + 1;
@@ -152,20 +150,25 @@ void SlotLogic<T>::evaluateLines(int lineBet, LineData** paylines, int lineCount
         place.win = false;
         place.pay = 0;
         place.looks = LineData();
-        losingFrom -= prize == 0 ? 1 : 0;
-        *filedEnd[prizes_[static_cast<std::size_t>(prize)].shots]++ = FiledLine{static_cast<int>(k), prize};
+        const bool pays = prize != 0;
+        losingFrom -= pays ? 0 : 1;
+        payingLines_[paying] = PayingLine{static_cast<int>(k), prize};
+        paying += pays ? 1 : 0;
     }
+    // Noted from the last line to the first, so read backwards for the payline order.
     Outcome<T>* outcome = outcomes.data();
     for (std::size_t shots = kReelCount; shots > 0; --shots) {
-        // Filed from the last line to the first.
-        for (const FiledLine* filed = filedEnd[shots]; filed != &filedLines_[shots * count]; ++outcome) {
-            --filed;
-            const LinePrize& prize = prizes_[static_cast<std::size_t>(filed->prize)];
-            writeLine(*outcome, *paylines[filed->line]);
+        for (std::size_t i = paying; i-- > 0;) {
+            const LinePrize& prize = prizes_[static_cast<std::size_t>(payingLines_[i].prize)];
+            if (prize.shots != shots) {
+                continue;
+            }
+            writeLine(*outcome, *paylines[payingLines_[i].line]);
             outcome->win = true;
             outcome->pay = static_cast<std::int64_t>(lineBet) * prize.pay;
             outcome->looks = prize.looks;
             result->totalWin += outcome->pay;
+            ++outcome;
         }
     }
 }

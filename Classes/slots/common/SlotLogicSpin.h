@@ -37,8 +37,7 @@ void SlotLogic<T>::spin(int lineBet, LineData** paylines, int lineCount, SpinRes
         // its double-height step: only that step runs. Machines that spend tokens evaluate once per spin,
         // so that a spin never takes more than one token of each kind.
         if constexpr (!T::spendsPuzzleTokens) {
-            ShownWindow unforced;
-            expandDoubleHeights(unforced);
+            expandDoubleHeights();
         }
         forceWindowFeature();
     }
