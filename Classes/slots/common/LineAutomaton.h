@@ -4,7 +4,6 @@
 #include "slots/common/Combination.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -27,11 +26,8 @@ public:
     // The class of a cell. A symbol's kind is NORMAL or WILD, the only two kinds.
     std::uint32_t classOf(const Symbol<T>& cell) const
     {
-        const std::size_t kind = cell.type == WILD ? 1 : 0;
-        const auto index = static_cast<std::uint32_t>(cell.id) - idBase_;
-        if (index >= idSpan_) {
-            return classOfOtherIds_[kind];
-        }
+        const std::uint32_t kind = cell.type == WILD ? 1 : 0;
+        const std::uint32_t index = std::min(static_cast<std::uint32_t>(cell.id) - idBase_, idSpan_);
         return classOfId_[index * 2 + kind];
     }
 
@@ -50,12 +46,12 @@ private:
     static Progresses advance(const Rows& rows, const Progresses& before, int reel, const Symbol<T>& cell);
     static int bestRow(const Rows& rows, const Progresses& progress);
 
-    // Ids from idBase_ on, idSpan_ of them, have a class each; any other id is one that no row has. The
-    // span is counted in unsigned arithmetic, so that an id below the base falls outside it too.
+    // Ids from idBase_ on, idSpan_ of them, have a class each, and every other id shares the classes of
+    // an id that no row has, stored after them. The span is counted in unsigned arithmetic, so that an
+    // id below the base falls outside it too.
     std::uint32_t idBase_ = 0;
     std::uint32_t idSpan_ = 0;
-    std::vector<std::uint32_t> classOfId_;           // (id - idBase_) * 2 + kind
-    std::array<std::uint32_t, 2> classOfOtherIds_{};  // an id that no row has, by kind
+    std::vector<std::uint32_t> classOfId_;  // (id - idBase_) * 2 + kind, then the other ids' two
     std::vector<Symbol<T>> representatives_;
     // States are offsets: a state's entries are at state + class. next_ holds the states before reels 0
     // to 3 and leads, from reel 3, into paidRow_, which holds the states before reel 4.
@@ -133,7 +129,9 @@ void LineAutomaton<T>::build(const Rows& rows)
         }
     }
     const int otherId = highest + 1;
-    classOfOtherIds_ = {classify(rows, Symbol<T>(otherId, NORMAL), known), classify(rows, Symbol<T>(otherId, WILD), known)};
+    for (const SymbolType kind : {NORMAL, WILD}) {
+        classOfId_.push_back(classify(rows, Symbol<T>(otherId, kind), known));
+    }
     const auto classCount = static_cast<std::uint32_t>(representatives_.size());
 
     // Breadth first, one reel at a time; `level` holds the distinct progresses before the reel.
