@@ -42,7 +42,6 @@ private:
     using Rows = std::vector<Combination<T>>;
     using Progresses = std::vector<Progress>;
 
-    std::uint32_t classify(const Rows& rows, const Symbol<T>& cell, std::map<std::vector<typename Combination<T>::Step>, std::uint32_t>& known);
     static Progresses advance(const Rows& rows, const Progresses& before, int reel, const Symbol<T>& cell);
     static int bestRow(const Rows& rows, const Progresses& progress);
 
@@ -52,28 +51,11 @@ private:
     std::uint32_t idBase_ = 0;
     std::uint32_t idSpan_ = 0;
     std::vector<std::uint32_t> classOfId_;  // (id - idBase_) * 2 + kind, then the other ids' two
-    std::vector<Symbol<T>> representatives_;
     // States are offsets: a state's entries are at state + class. next_ holds the states before reels 0
     // to 3 and leads, from reel 3, into paidRow_, which holds the states before reel 4.
     std::vector<std::uint32_t> next_;
     std::vector<int> paidRow_;
 };
-
-template <MachineTraits T>
-std::uint32_t LineAutomaton<T>::classify(const Rows& rows, const Symbol<T>& cell,
-                                         std::map<std::vector<typename Combination<T>::Step>, std::uint32_t>& known)
-{
-    std::vector<typename Combination<T>::Step> steps;
-    steps.reserve(rows.size());
-    for (const Combination<T>& row : rows) {
-        steps.push_back(row.matchStep(cell));
-    }
-    const auto [at, added] = known.try_emplace(steps, static_cast<std::uint32_t>(representatives_.size()));
-    if (added) {
-        representatives_.push_back(cell);
-    }
-    return at->second;
-}
 
 template <MachineTraits T>
 typename LineAutomaton<T>::Progresses LineAutomaton<T>::advance(const Rows& rows, const Progresses& before,
@@ -120,19 +102,28 @@ void LineAutomaton<T>::build(const Rows& rows)
     idBase_ = static_cast<std::uint32_t>(lowest);
     idSpan_ = static_cast<std::uint32_t>(highest - lowest + 1);
 
-    std::map<std::vector<typename Combination<T>::Step>, std::uint32_t> known;
-    representatives_.clear();
+    // A class per distinct way the rows treat a cell, with one cell standing for it.
+    std::map<std::vector<typename Combination<T>::Step>, std::uint32_t> classOfSteps;
+    std::vector<Symbol<T>> representatives;
+    const auto classify = [&](const Symbol<T>& cell) {
+        std::vector<typename Combination<T>::Step> steps;
+        for (const Combination<T>& row : rows) {
+            steps.push_back(row.matchStep(cell));
+        }
+        const auto [at, added] = classOfSteps.try_emplace(steps, static_cast<std::uint32_t>(representatives.size()));
+        if (added) {
+            representatives.push_back(cell);
+        }
+        return at->second;
+    };
     classOfId_.clear();
-    for (int id = lowest; id <= highest; ++id) {
+    const int otherId = highest + 1;
+    for (int id = lowest; id <= otherId; ++id) {
         for (const SymbolType kind : {NORMAL, WILD}) {
-            classOfId_.push_back(classify(rows, Symbol<T>(id, kind), known));
+            classOfId_.push_back(classify(Symbol<T>(id, kind)));
         }
     }
-    const int otherId = highest + 1;
-    for (const SymbolType kind : {NORMAL, WILD}) {
-        classOfId_.push_back(classify(rows, Symbol<T>(otherId, kind), known));
-    }
-    const auto classCount = static_cast<std::uint32_t>(representatives_.size());
+    const auto classCount = static_cast<std::uint32_t>(representatives.size());
 
     // Breadth first, one reel at a time; `level` holds the distinct progresses before the reel.
     std::vector<Progresses> level = {Progresses(rows.size(), Progress::Open)};
@@ -145,7 +136,7 @@ void LineAutomaton<T>::build(const Rows& rows)
         std::map<Progresses, std::uint32_t> indexOf;
         std::vector<Progresses> nextLevel;
         for (const Progresses& progress : level) {
-            for (const Symbol<T>& cell : representatives_) {
+            for (const Symbol<T>& cell : representatives) {
                 Progresses after = advance(rows, progress, reel, cell);
                 const auto [at, added] = indexOf.try_emplace(after, static_cast<std::uint32_t>(nextLevel.size()));
                 if (added) {
@@ -159,7 +150,7 @@ void LineAutomaton<T>::build(const Rows& rows)
     }
     paidRow_.clear();
     for (const Progresses& progress : level) {
-        for (const Symbol<T>& cell : representatives_) {
+        for (const Symbol<T>& cell : representatives) {
             paidRow_.push_back(bestRow(rows, advance(rows, progress, kReelCount - 1, cell)));
         }
     }

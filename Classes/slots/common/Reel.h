@@ -66,6 +66,22 @@ public:
         *out = windowsAtStop_[static_cast<std::size_t>(drawBelow(length))];
     }
 
+    // A copy of a uniformly drawn strip cell. One draw.
+    Symbol<T> genOneSymbol()
+    {
+        const int length = static_cast<int>(strip.size());
+        if (length == 0) {
+            engine::log(">> reel has no strip, no symbol drawn");
+            return Symbol<T>();
+        }
+        return strip.valueAt(drawBelow(length));
+    }
+
+    StripMap<Symbol<T>> strip;
+    std::vector<int> freeSlots;
+    std::vector<int> doubleRows;
+
+private:
     // The window that a stop shows: the four strip cells from it, wrapping at the end. Only the topmost
     // double-height symbol of the window stays; a lower one becomes the plain symbol 1.
     SymbolReel<T> windowAt(int stop) const
@@ -86,22 +102,6 @@ public:
         return window;
     }
 
-    // A copy of a uniformly drawn strip cell. One draw.
-    Symbol<T> genOneSymbol()
-    {
-        const int length = static_cast<int>(strip.size());
-        if (length == 0) {
-            engine::log(">> reel has no strip, no symbol drawn");
-            return Symbol<T>();
-        }
-        return strip.valueAt(drawBelow(length));
-    }
-
-    StripMap<Symbol<T>> strip;
-    std::vector<int> freeSlots;
-    std::vector<int> doubleRows;
-
-private:
     // Makes the window of every stop, for the strip as it is now.
     void keepWindows()
     {

@@ -50,14 +50,14 @@ private:
     // The ids of the evaluated window, and a quick test of which ids may be among them: bit (id mod 32)
     // is set for each id present, so a clear bit rules an id out.
     struct WindowIds {
-        void add(int cell, int id)
+        void add(std::size_t cell, int id)
         {
             ids[cell] = id;
             seen |= 1u << (static_cast<std::uint32_t>(id) & 31u);
         }
         int count(int id) const
         {
-            if ((seen >> (static_cast<std::uint32_t>(id) & 31u) & 1u) == 0) {
+            if (((seen >> (static_cast<std::uint32_t>(id) & 31u)) & 1u) == 0) {
                 return 0;
             }
             int cells = 0;
@@ -87,6 +87,12 @@ private:
         LineData looks;
     };
 
+    // A paying line and its prize, as the line walk notes it.
+    struct PayingLine {
+        int line;
+        int prize;
+    };
+
     void buildLookups();
     bool applyScriptedWindow();
     void forceWindowFeature();
@@ -96,15 +102,10 @@ private:
                        const CellClasses& classes, SpinResult<T>* result);
     void evaluateWindowFeatures(const WindowIds& window, SpinResult<T>* result) const;
 
+    // Built by create from the tables above.
     LineAutomaton<T> lineWalk_;
-    // By paying row + 1; index 0 is the losing line.
-    std::vector<LinePrize> prizes_;
+    std::vector<LinePrize> prizes_;  // by paying row + 1; index 0 is the losing line
     std::vector<FeatureLookup> featureLookups_;
-    // A paying line and its prize, as the line walk notes it.
-    struct PayingLine {
-        int line;
-        int prize;
-    };
     // Scratch of the line walk, kept to avoid allocating on every spin.
     std::vector<PayingLine> payingLines_;
 };

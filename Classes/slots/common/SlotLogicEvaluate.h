@@ -54,14 +54,14 @@ void SlotLogic<T>::calcSpinResult(int lineBet, LineData** paylines, int lineCoun
     result->clearWinAndCounters();
     WindowIds ids;
     CellClasses classes;
-    for (int reel = 0; reel < kReelCount; ++reel) {
-        for (int row = 0; row < kRowCount; ++row) {
-            const Symbol<T>& symbol = shown[static_cast<std::size_t>(reel)].symbols[row];
+    for (std::size_t reel = 0; reel < kReelCount; ++reel) {
+        for (std::size_t row = 0; row < kRowCount; ++row) {
+            const Symbol<T>& symbol = shown[reel].symbols[row];
             result->window.rows[row].cells[reel] = symbol.id;
             ids.add(row * kReelCount + reel, symbol.id);
             classes[reel][row] = lineWalk_.classOf(symbol);
         }
-        result->window.stops[reel] = shown[static_cast<std::size_t>(reel)].stop;
+        result->window.stops[reel] = shown[reel].stop;
     }
     evaluateLines(lineBet, paylines, lineCount, shown, classes, result);
     evaluateWindowFeatures(ids, result);
@@ -93,8 +93,8 @@ template <MachineTraits T>
 typename SlotLogic<T>::ShownWindow SlotLogic<T>::expandDoubleHeights()
 {
     ShownWindow shown = std::to_array(symbolReels);
-    for (int reel = 0; reel < kReelCount; ++reel) {
-        Symbol<T>* rows = shown[static_cast<std::size_t>(reel)].symbols;
+    for (std::size_t reel = 0; reel < kReelCount; ++reel) {
+        Symbol<T>* rows = shown[reel].symbols;
         std::vector<int>& covered = reels[reel].doubleRows;
         covered.clear();
         if (isDoubleHeight<T>(rows[3].id) && isDoubleHeight<T>(rows[2].id)) {
