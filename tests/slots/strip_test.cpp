@@ -425,11 +425,22 @@ TEST(StripMap, KeepsPositionsOrderedWhateverTheOrderOfWriting)
     EXPECT_EQ(sparse.find(0), sparse.end());
     EXPECT_EQ(sparse.find(3)->second, 2);
     EXPECT_EQ(sparse.begin()->first, 3);
+}
+
+TEST(StripMap, ReadingAPositionInsertsNothing)
+{
+    slots::StripMap<int> sparse;
+    sparse[10] = 1;
+    sparse[3] = 2;
     EXPECT_EQ(sparse.valueAt(10), 1);
     EXPECT_EQ(sparse.valueAt(0), 0) << "a missing position reads as the default value";
     EXPECT_EQ(sparse.valueAt(-4), 0);
-    EXPECT_EQ(sparse.size(), 2u) << "and reading inserts nothing";
-    EXPECT_EQ(map.valueAt(4), 40);
+    EXPECT_EQ(sparse.size(), 2u);
+    const std::uint64_t stamp = sparse.stamp();
+    sparse.valueAt(3);
+    EXPECT_EQ(sparse.stamp(), stamp) << "a read is no write";
+    sparse[3] = 4;
+    EXPECT_NE(sparse.stamp(), stamp);
 }
 
 }  // namespace
