@@ -38,6 +38,9 @@ DialogModal::~DialogModal()
     if (listener != nullptr) {
         listener->release();
     }
+    for (engine::EventListenerTouchOneByOne* allowedListener : allowed) {
+        allowedListener->release();
+    }
 }
 
 bool DialogModal::init()
@@ -69,7 +72,9 @@ void DialogModal::onExit()
 void DialogModal::addAllow(engine::Menu* menu)
 {
     if (menu != nullptr) {
-        allowed.push_back(menu->getTouchListener());
+        engine::EventListenerTouchOneByOne* menuListener = menu->getTouchListener();
+        menuListener->retain();
+        allowed.push_back(menuListener);
     }
 }
 

@@ -49,7 +49,7 @@ private:
                        Handler engine::EventListenerTouchOneByOne::*handler);
     void stopFiltering();
 
-    // Not owned: the allowed menus live in the same dialog as the filter.
+    // Retained, so that an allowed menu destroyed before the filter leaves a listener that does nothing.
     std::vector<engine::EventListenerTouchOneByOne*> allowed;
     // Per touch id, the allowed listeners that took that touch, so concurrent touches never mix.
     std::map<int, std::vector<engine::EventListenerTouchOneByOne*>> claimed;

@@ -1,4 +1,9 @@
 // Spins per second of each machine's SlotLogic::spin on one core, with the line return and hit rate.
+// Instructions per spin, which unlike the time do not depend on what else the machine runs, can be
+// counted with callgrind collecting inside the spin only, for example for machine 4:
+//   valgrind --tool=callgrind '--toggle-collect=vornhalt::slots::SlotLogic<vornhalt::slots4::Traits>::spin*'
+//       build/bench/slots_bench --benchmark_filter='machine4$' --benchmark_min_time=0.05
+// and dividing the collected total by the number of spin calls (callgrind_annotate --tree=caller).
 #include "slots/slots1/SlotMath.h"
 #include "slots/slots2/SlotMath.h"
 #include "slots/slots3/SlotMath.h"

@@ -8,14 +8,15 @@ namespace engine {
 
 namespace {
 
+// Exactly the end value at t = 1; an eased t beyond 1 (or below 0) carries the value past its ends.
 Vec2 lerp(const Vec2& from, const Vec2& to, float t)
 {
-    return t >= 1.0f ? to : from + (to - from) * t;
+    return t == 1.0f ? to : from + (to - from) * t;
 }
 
 float lerp(float from, float to, float t)
 {
-    return t >= 1.0f ? to : from + (to - from) * t;
+    return t == 1.0f ? to : from + (to - from) * t;
 }
 
 std::uint8_t lerpByte(std::uint8_t from, std::uint8_t to, float t)
@@ -226,7 +227,7 @@ void JumpTo::startWithTarget(Node* target)
 
 void JumpTo::update(float t)
 {
-    if (t >= 1.0f) {
+    if (t == 1.0f) {
         target_->setPosition(end_);
         return;
     }

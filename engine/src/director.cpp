@@ -274,9 +274,10 @@ void Director::performEnd()
 {
     endRequested_ = false;
     releaseAllScenes();
-    MainThreadQueue::clear();
     // The services stop and join their workers here, and the settings store flushes itself.
     runEndHooks();
+    // Emptied once the workers are stopped, so that nothing they handed over on their way out stays queued.
+    MainThreadQueue::clear();
     scheduler_->unscheduleAll();
     actionManager_->discardAll();
     eventDispatcher_->removeAllEventListeners();

@@ -6,40 +6,21 @@
 #include "engine/system_font_face.h"
 
 #include <algorithm>
-#include <new>
 
 namespace engine {
-
-namespace {
-
-template <class Initialise>
-Label* makeLabel(Initialise initialise)
-{
-    auto* label = new (std::nothrow) Label();
-    if (label == nullptr) {
-        return nullptr;
-    }
-    if (!initialise(*label)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
-}
-
-}  // namespace
 
 Label* Label::createWithBMFont(const std::string& text, const std::string& fntFile, float maxLineWidth,
                                TextHAlignment alignment, const Vec2& imageOffset)
 {
-    return makeLabel(
+    return createWith<Label>(
         [&](Label& label) { return label.initWithBMFont(text, fntFile, maxLineWidth, alignment, imageOffset); });
 }
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
                                    TextHAlignment alignment)
 {
-    return makeLabel([&](Label& label) { return label.initWithSystemFont(text, fontName, fontSize, alignment); });
+    return createWith<Label>(
+        [&](Label& label) { return label.initWithSystemFont(text, fontName, fontSize, alignment); });
 }
 
 Label::~Label()

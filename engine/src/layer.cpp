@@ -47,18 +47,15 @@ void Layer::setKeyboardEnabled(bool enabled)
 
 void Layer::registerKeyListener()
 {
-    if (keyListener_ != nullptr) {
-        if (keyListener_->isRegistered()) {
-            return;
-        }
-        // A cleanup removed it; the layer is back on stage.
-        keyListener_->release();
-        keyListener_ = nullptr;
+    if (keyListener_ == nullptr) {
+        keyListener_ = EventListenerKeyboard::create();
+        keyListener_->retain();
+        keyListener_->onKeyReleased = [this](KeyCode keyCode, Event* event) { onKeyReleased(keyCode, event); };
     }
-    keyListener_ = EventListenerKeyboard::create();
-    keyListener_->retain();
-    keyListener_->onKeyReleased = [this](KeyCode keyCode, Event* event) { onKeyReleased(keyCode, event); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener_, this);
+    // Also when a cleanup removed it and the layer is back on stage: the same listener gets keys again.
+    if (!keyListener_->isRegistered()) {
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener_, this);
+    }
 }
 
 void Layer::onKeyReleased(KeyCode /*keyCode*/, Event* /*event*/) {}

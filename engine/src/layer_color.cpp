@@ -12,24 +12,12 @@ LayerColor* LayerColor::create()
 
 LayerColor* LayerColor::create(const Color4B& color)
 {
-    LayerColor* layer = new (std::nothrow) LayerColor();
-    if (layer == nullptr || !layer->initWithColor(color)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return createWith<LayerColor>([&](LayerColor& layer) { return layer.initWithColor(color); });
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height)
 {
-    LayerColor* layer = new (std::nothrow) LayerColor();
-    if (layer == nullptr || !layer->initWithColor(color, width, height)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return createWith<LayerColor>([&](LayerColor& layer) { return layer.initWithColor(color, width, height); });
 }
 
 bool LayerColor::init()

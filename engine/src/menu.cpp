@@ -22,13 +22,7 @@ Menu* Menu::create()
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items)
 {
-    auto* menu = new (std::nothrow) Menu();
-    if (menu == nullptr || !menu->initWithArray(items)) {
-        delete menu;
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return createWith<Menu>([&](Menu& menu) { return menu.initWithArray(items); });
 }
 
 Menu::~Menu()

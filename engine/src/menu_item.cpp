@@ -9,13 +9,7 @@ MenuItem* MenuItem::create()
 
 MenuItem* MenuItem::create(MenuCallback callback)
 {
-    auto* item = new (std::nothrow) MenuItem();
-    if (item == nullptr || !item->initWithCallback(std::move(callback))) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return createWith<MenuItem>([&](MenuItem& item) { return item.initWithCallback(std::move(callback)); });
 }
 
 bool MenuItem::init()

@@ -7,13 +7,9 @@ namespace engine {
 MenuItemSprite* MenuItemSprite::create(Node* normalImage, Node* selectedImage, Node* disabledImage,
                                        MenuCallback callback)
 {
-    auto* item = new (std::nothrow) MenuItemSprite();
-    if (item == nullptr || !item->initWithNormalSprite(normalImage, selectedImage, disabledImage, std::move(callback))) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return createWith<MenuItemSprite>([&](MenuItemSprite& item) {
+        return item.initWithNormalSprite(normalImage, selectedImage, disabledImage, std::move(callback));
+    });
 }
 
 MenuItemSprite* MenuItemSprite::create(Node* normalImage, Node* selectedImage, MenuCallback callback)

@@ -6,13 +6,8 @@ namespace engine {
 
 MenuItemToggle* MenuItemToggle::createWithCallback(MenuCallback callback, const std::vector<MenuItem*>& items)
 {
-    auto* toggle = new (std::nothrow) MenuItemToggle();
-    if (toggle == nullptr || !toggle->initWithCallback(std::move(callback), items)) {
-        delete toggle;
-        return nullptr;
-    }
-    toggle->autorelease();
-    return toggle;
+    return createWith<MenuItemToggle>(
+        [&](MenuItemToggle& toggle) { return toggle.initWithCallback(std::move(callback), items); });
 }
 
 MenuItemToggle::~MenuItemToggle()
@@ -105,6 +100,16 @@ void MenuItemToggle::setEnabled(bool enabled)
     MenuItem::setEnabled(enabled);
     for (MenuItem* item : subItems_) {
         item->setEnabled(enabled);
+    }
+}
+
+void MenuItemToggle::cleanup()
+{
+    MenuItem::cleanup();
+    for (MenuItem* item : subItems_) {
+        if (item->getParent() != this) {
+            item->cleanup();
+        }
     }
 }
 

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 #include <numbers>
 
 namespace engine {
@@ -41,6 +40,18 @@ Color4F color(const PlistValue& dictionary, const std::string& prefix)
                    number(dictionary, prefix + "Blue", 0.0f), number(dictionary, prefix + "Alpha", 0.0f));
 }
 
+// The count of a file or of the game's settings, within 0 to MAX_PARTICLES; anything else is logged.
+int boundedParticleCount(double count)
+{
+    const double bounded = std::clamp(std::isnan(count) ? 0.0 : count, 0.0,
+                                      static_cast<double>(ParticleSettings::MAX_PARTICLES));
+    if (bounded != count) {
+        log("particle system: maxParticles %g is outside 0 to %d; %g used", count, ParticleSettings::MAX_PARTICLES,
+            bounded);
+    }
+    return static_cast<int>(bounded);
+}
+
 std::uint8_t toByte(float channel)
 {
     return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
@@ -59,7 +70,8 @@ float ParticleSettings::particlesPerSecond() const
 ParticleSettings ParticleSettings::fromDictionary(const PlistValue& dictionary)
 {
     ParticleSettings settings;
-    settings.maxParticles = static_cast<int>(number(dictionary, "maxParticles", 0.0f));
+    const PlistValue* count = dictionary.find("maxParticles");
+    settings.maxParticles = count != nullptr ? boundedParticleCount(count->asDouble(0.0)) : 0;
     settings.duration = number(dictionary, "duration", DURATION_INFINITY);
     settings.emissionRate = number(dictionary, "emissionRate", 0.0f);
     settings.angle = number(dictionary, "angle", 0.0f);
@@ -92,24 +104,12 @@ ParticleSettings ParticleSettings::fromDictionary(const PlistValue& dictionary)
 
 ParticleSystem* ParticleSystem::create(const std::string& particleFile)
 {
-    auto* system = new (std::nothrow) ParticleSystem();
-    if (system == nullptr || !system->initWithFile(particleFile)) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return createWith<ParticleSystem>([&](ParticleSystem& system) { return system.initWithFile(particleFile); });
 }
 
 ParticleSystem* ParticleSystem::createWithSettings(const ParticleSettings& settings)
 {
-    auto* system = new (std::nothrow) ParticleSystem();
-    if (system == nullptr || !system->initWithSettings(settings)) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return createWith<ParticleSystem>([&](ParticleSystem& system) { return system.initWithSettings(settings); });
 }
 
 ParticleSystem::~ParticleSystem()
@@ -123,7 +123,7 @@ bool ParticleSystem::initWithSettings(const ParticleSettings& settings)
         return false;
     }
     settings_ = settings;
-    settings_.maxParticles = std::max(settings_.maxParticles, 0);
+    settings_.maxParticles = boundedParticleCount(settings_.maxParticles);
     particles_.reserve(static_cast<std::size_t>(settings_.maxParticles));
     active_ = true;
     return true;

@@ -6,19 +6,12 @@
 #include "engine/texture.h"
 
 #include <algorithm>
-#include <new>
 
 namespace engine {
 
 ProgressTimer* ProgressTimer::create(Sprite* sprite)
 {
-    auto* timer = new (std::nothrow) ProgressTimer();
-    if (timer == nullptr || !timer->initWithSprite(sprite)) {
-        delete timer;
-        return nullptr;
-    }
-    timer->autorelease();
-    return timer;
+    return createWith<ProgressTimer>([&](ProgressTimer& timer) { return timer.initWithSprite(sprite); });
 }
 
 ProgressTimer::~ProgressTimer()

@@ -7,19 +7,12 @@
 #include "frame_tick.h"
 
 #include <algorithm>
-#include <new>
 
 namespace engine {
 
 ScrollView* ScrollView::create(const Size& viewSize)
 {
-    auto* view = new (std::nothrow) ScrollView();
-    if (view == nullptr || !view->initWithViewSize(viewSize)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return createWith<ScrollView>([&](ScrollView& view) { return view.initWithViewSize(viewSize); });
 }
 
 ScrollView::~ScrollView()
@@ -91,22 +84,19 @@ Vec2 ScrollView::maxContainerOffset() const
 
 void ScrollView::registerTouchListener()
 {
-    if (listener_ != nullptr) {
-        if (listener_->isRegistered()) {
-            return;
-        }
-        // A cleanup removed it; the view is back on stage.
-        listener_->release();
-        listener_ = nullptr;
+    if (listener_ == nullptr) {
+        listener_ = EventListenerTouchOneByOne::create();
+        listener_->retain();
+        listener_->setSwallowTouches(true);
+        listener_->onTouchBegan = [this](Touch* touch, Event*) { return handleTouchBegan(touch); };
+        listener_->onTouchMoved = [this](Touch* touch, Event*) { handleTouchMoved(touch); };
+        listener_->onTouchEnded = [this](Touch* touch, Event*) { handleTouchEnded(touch); };
+        listener_->onTouchCancelled = [this](Touch* touch, Event*) { handleTouchCancelled(touch); };
     }
-    listener_ = EventListenerTouchOneByOne::create();
-    listener_->retain();
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [this](Touch* touch, Event*) { return handleTouchBegan(touch); };
-    listener_->onTouchMoved = [this](Touch* touch, Event*) { handleTouchMoved(touch); };
-    listener_->onTouchEnded = [this](Touch* touch, Event*) { handleTouchEnded(touch); };
-    listener_->onTouchCancelled = [this](Touch* touch, Event*) { handleTouchCancelled(touch); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
+    // Also when a cleanup removed it and the view is back on stage: the same listener takes touches again.
+    if (!listener_->isRegistered()) {
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
+    }
 }
 
 void ScrollView::onEnter()

@@ -8,53 +8,32 @@
 #include "engine/texture_cache.h"
 
 #include <algorithm>
-#include <new>
 
 namespace engine {
 
-namespace {
-
-// The create() convention around one of the init functions.
-template <class Initialise>
-Sprite* makeSprite(Initialise initialise)
-{
-    auto* sprite = new (std::nothrow) Sprite();
-    if (sprite == nullptr) {
-        return nullptr;
-    }
-    if (!initialise(*sprite)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
-
-}  // namespace
-
 Sprite* Sprite::create()
 {
-    return makeSprite([](Sprite& sprite) { return sprite.init(); });
+    return createWithInit<Sprite>();
 }
 
 Sprite* Sprite::create(const std::string& imageFile)
 {
-    return makeSprite([&](Sprite& sprite) { return sprite.initWithFile(imageFile); });
+    return createWith<Sprite>([&](Sprite& sprite) { return sprite.initWithFile(imageFile); });
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName)
 {
-    return makeSprite([&](Sprite& sprite) { return sprite.initWithSpriteFrameName(frameName); });
+    return createWith<Sprite>([&](Sprite& sprite) { return sprite.initWithSpriteFrameName(frameName); });
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame)
 {
-    return makeSprite([&](Sprite& sprite) { return sprite.initWithSpriteFrame(frame); });
+    return createWith<Sprite>([&](Sprite& sprite) { return sprite.initWithSpriteFrame(frame); });
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture)
 {
-    return makeSprite([&](Sprite& sprite) { return sprite.initWithTexture(texture); });
+    return createWith<Sprite>([&](Sprite& sprite) { return sprite.initWithTexture(texture); });
 }
 
 Sprite::~Sprite()

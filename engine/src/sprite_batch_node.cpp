@@ -6,30 +6,18 @@
 #include "engine/texture_cache.h"
 
 #include <algorithm>
-#include <new>
 
 namespace engine {
 
 SpriteBatchNode* SpriteBatchNode::create(const std::string& imageFile, std::size_t capacity)
 {
-    auto* batch = new (std::nothrow) SpriteBatchNode();
-    if (batch == nullptr || !batch->initWithFile(imageFile, capacity)) {
-        delete batch;
-        return nullptr;
-    }
-    batch->autorelease();
-    return batch;
+    return createWith<SpriteBatchNode>([&](SpriteBatchNode& batch) { return batch.initWithFile(imageFile, capacity); });
 }
 
 SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture* texture, std::size_t capacity)
 {
-    auto* batch = new (std::nothrow) SpriteBatchNode();
-    if (batch == nullptr || !batch->initWithTexture(texture, capacity)) {
-        delete batch;
-        return nullptr;
-    }
-    batch->autorelease();
-    return batch;
+    return createWith<SpriteBatchNode>(
+        [&](SpriteBatchNode& batch) { return batch.initWithTexture(texture, capacity); });
 }
 
 SpriteBatchNode::~SpriteBatchNode()

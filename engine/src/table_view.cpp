@@ -4,7 +4,6 @@
 #include "engine/touch.h"
 
 #include <algorithm>
-#include <new>
 
 namespace engine {
 
@@ -15,13 +14,7 @@ TableViewCell* TableViewCell::create()
 
 TableView* TableView::create(TableViewDataSource* dataSource, const Size& viewSize)
 {
-    auto* table = new (std::nothrow) TableView();
-    if (table == nullptr || !table->initWithViewSize(dataSource, viewSize)) {
-        delete table;
-        return nullptr;
-    }
-    table->autorelease();
-    return table;
+    return createWith<TableView>([&](TableView& table) { return table.initWithViewSize(dataSource, viewSize); });
 }
 
 TableView::~TableView()
@@ -92,6 +85,14 @@ TableViewCell* TableView::cellAtIndex(std::size_t index) const
     auto it = std::lower_bound(cellsInUse_.begin(), cellsInUse_.end(), index,
                                [](const TableViewCell* cell, std::size_t wanted) { return cell->getIdx() < wanted; });
     return it != cellsInUse_.end() && (*it)->getIdx() == index ? *it : nullptr;
+}
+
+void TableView::cleanup()
+{
+    ScrollView::cleanup();
+    for (TableViewCell* cell : freeCells_) {
+        cell->cleanup();
+    }
 }
 
 void TableView::onContentOffsetChanged()

@@ -175,6 +175,41 @@ TEST_F(ActionTest, EasingCurvesMatchTheirFormulasAndPinTheEnds)
     EXPECT_EQ(record.stops, 1);
 }
 
+// Back in-out leaves [0, 1] on both sides: 1 s at 1/64 gives f = −0.0997 at frame 16 and 1.0997 at frame 48,
+// and every action applies its formula to that fraction, past its end value as well as before its start.
+TEST_F(ActionTest, EasedActionsFollowTheirCurveBeyondBothEnds)
+{
+    struct Case {
+        const char* name;
+        std::function<engine::ActionInterval*()> make;
+        std::function<float(const engine::Node*)> read;
+    };
+    const Case cases[] = {
+        {"move to", [] { return engine::MoveTo::create(1.0f, {100, 0}); },
+         [](const engine::Node* n) { return n->getPositionX(); }},
+        {"move by", [] { return engine::MoveBy::create(1.0f, {100, 0}); },
+         [](const engine::Node* n) { return n->getPositionX(); }},
+        {"jump to", [] { return engine::JumpTo::create(1.0f, {100, 0}, 0.0f, 1); },
+         [](const engine::Node* n) { return n->getPositionX(); }},
+        {"scale to", [] { return engine::ScaleTo::create(1.0f, 101.0f); },
+         [](const engine::Node* n) { return n->getScaleY() - 1.0f; }},
+        {"rotate to", [] { return engine::RotateTo::create(1.0f, 100.0f); },
+         [](const engine::Node* n) { return n->getRotation(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Node* target = engine::Node::create();
+        scene->addChild(target);
+        target->runAction(engine::EaseBackInOut::create(c.make()));
+        headless::step(16);
+        EXPECT_NEAR(c.read(target), -9.968184f, 1e-3f);
+        headless::step(32);
+        EXPECT_NEAR(c.read(target), 109.968184f, 1e-3f);
+        headless::step(16);
+        EXPECT_EQ(c.read(target), 100.0f);
+    }
+}
+
 TEST_F(ActionTest, RunningStartsAtOnceAndTheFirstStepAddsAFullFrame)
 {
     Probe::Record& record = newRecord();

@@ -252,14 +252,20 @@ TEST_F(DirectorTest, EndTakesEffectNextFrameAndRunsNothingAfterwards)
     auto* lobby = LoggedScene::create("lobby", &events, &destroyed);
     director->runWithScene(lobby);
     headless::step();
-    // Hooks stay registered for the process, so the count lives as long.
+    // Hooks stay registered for the process, so the counts live as long. The hook stands for a worker that
+    // hands over one last result while it is being stopped.
     static int hooks = 0;
+    static int lateHandOvers = 0;
     static const bool registered = [] {
-        engine::registerEndHook([] { ++hooks; });
+        engine::registerEndHook([] {
+            ++hooks;
+            engine::MainThreadQueue::post([] { ++lateHandOvers; });
+        });
         return true;
     }();
     ASSERT_TRUE(registered);
     hooks = 0;
+    lateHandOvers = 0;
     int posted = 0;
     int ticks = 0;
     lobby->schedule([&](float) { ++ticks; }, "tick");
@@ -277,6 +283,7 @@ TEST_F(DirectorTest, EndTakesEffectNextFrameAndRunsNothingAfterwards)
     EXPECT_EQ(engine::MainThreadQueue::pendingCount(), 0u);
     headless::step(5);
     EXPECT_EQ(headless::frameCount(), 1u);
+    EXPECT_EQ(lateHandOvers, 0);
     headless::reset();
     EXPECT_FALSE(director->isEnded());
 }

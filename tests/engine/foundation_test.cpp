@@ -44,6 +44,25 @@ TEST(Log, SinkReceivesWholeLongLinesAndIsRestored)
     EXPECT_EQ(lines[1], "main: hello");
 }
 
+TEST(Log, FailedAssertionIsLoggedWithItsPlaceCountedAndExecutionGoesOn)
+{
+    std::vector<std::string> lines;
+    auto previous = engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    const int before = engine::assertionCount();
+    int reached = 0;
+    ENGINE_ASSERT(reached == 1, "nothing reached yet");
+    ++reached;
+    ENGINE_ASSERT(reached == 1, "never reported");
+    ++reached;
+    engine::setLogSink(previous);
+    EXPECT_EQ(reached, 2);
+    EXPECT_EQ(engine::assertionCount(), before + 1);
+    ASSERT_EQ(lines.size(), 1u);
+    for (const char* part : {"reached == 1", "nothing reached yet", "foundation_test.cpp", "TestBody"}) {
+        EXPECT_NE(lines[0].find(part), std::string::npos) << part;
+    }
+}
+
 TEST(MainThreadQueue, RunsInArrivalOrderAndDefersWorkPostedWhileRunning)
 {
     std::vector<int> ran;

@@ -4,9 +4,12 @@
 #include "engine/event_listener.h"
 #include "engine/gl_view.h"
 #include "engine/layer.h"
+#include "engine/menu.h"
+#include "engine/scroll_view.h"
 #include "engine/touch.h"
 
 #include <climits>
+#include <functional>
 
 namespace {
 
@@ -243,6 +246,51 @@ TEST_F(InputTest, EveryRunningKeyLayerGetsTheKeyFrontMostFirst)
     dialog->release();
     headless::keyReleased(engine::KeyCode::BACK);
     EXPECT_EQ(events, (std::vector<std::string>{"dialog", "lobby"}));
+}
+
+// Game code keeps the listener a widget ties to itself (the modal filter forwards touches to a menu's): a
+// widget taken away with cleanup and brought back registers that same listener again, not a new one.
+TEST_F(InputTest, AWidgetBackAfterACleanupTakesInputWithTheSameListener)
+{
+    struct Case {
+        const char* name;
+        std::function<engine::Node*()> make;
+        engine::EventListener::Type type;
+    };
+    const Case cases[] = {
+        {"key layer",
+         [] {
+             engine::Layer* layer = engine::Layer::create();
+             layer->setKeyboardEnabled(true);
+             return layer;
+         },
+         engine::EventListener::Type::Keyboard},
+        {"menu", [] { return engine::Menu::create(); }, engine::EventListener::Type::TouchOneByOne},
+        {"scroll view", [] { return engine::ScrollView::create({100, 100}); },
+         engine::EventListener::Type::TouchOneByOne},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Node* widget = c.make();
+        scene->addChild(widget);
+        const auto tiedListener = [&]() -> engine::EventListener* {
+            for (const headless::ListenerInfo& info : headless::listeners(c.type)) {
+                if (info.node == widget) {
+                    return info.listener;
+                }
+            }
+            return nullptr;
+        };
+        engine::EventListener* before = tiedListener();
+        ASSERT_NE(before, nullptr);
+        widget->retain();
+        widget->removeFromParent();
+        EXPECT_EQ(tiedListener(), nullptr);
+        scene->addChild(widget);
+        widget->release();
+        EXPECT_EQ(tiedListener(), before);
+        EXPECT_FALSE(before->isPaused());
+    }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "widget_test_support.h"
 
+#include "engine/action_manager.h"
+#include "engine/actions_composite.h"
+#include "engine/actions_interval.h"
 #include "engine/event_dispatcher.h"
 #include "engine/layer.h"
 #include "engine/menu.h"
@@ -399,6 +402,26 @@ TEST_F(MenuTest, TogglesWrapTheirIndexOnActivationAndSetItQuietly)
     toggle->activate();
     EXPECT_EQ(toggle->getSelectedIndex(), 2u);
     EXPECT_EQ(seen.size(), 4u);
+}
+
+// The toggle owns its hidden states as well: they are cleaned up with it, and nothing of theirs outlives it.
+TEST_F(MenuTest, ATogglesCleanupReachesItsHiddenStates)
+{
+    auto* on = MenuItem::create();
+    auto* off = MenuItem::create();
+    off->retain();
+    engine::MenuItemToggle* toggle = engine::MenuItemToggle::createWithCallback(nullptr, {on, off});
+    toggle->setSelectedIndex(1);
+    off->runAction(engine::RepeatForever::create(engine::ScaleTo::create(0.5f, 1.2f)));
+    toggle->setSelectedIndex(0);
+    menu->addChild(toggle);
+    headless::step();
+
+    menu->removeFromParent();
+    headless::step();
+    EXPECT_EQ(off->getReferenceCount(), 1u) << "only the test still holds the hidden state";
+    EXPECT_EQ(engine::Director::getInstance()->getActionManager()->getNumberOfRunningActions(), 0u);
+    off->release();
 }
 
 }  // namespace

@@ -175,4 +175,23 @@ TEST_F(ParticleFileTest, AnUnusableFileGivesAnEmptySystemThatNeverEmits)
     }
 }
 
+// A damaged count must not take the game down: it is reported, and the system keeps a bounded size.
+TEST_F(ParticleFileTest, AnImpossibleParticleCountIsReportedAndBounded)
+{
+    const char* counts[] = {"<integer>2000000000</integer>", "<real>1e30</real>", "<real>-5</real>",
+                            "<string>nan</string>"};
+    for (const char* count : counts) {
+        SCOPED_TRACE(count);
+        write("qv/psx/huge.plist", plistOf(std::string("<key>maxParticles</key>") + count +
+                                           "<key>particleLifespan</key><real>1</real>\n"
+                                           "<key>textureFileName</key><string>spark.png</string>\n"));
+        logLines.clear();
+        ParticleSystem* system = ParticleSystem::create("qv/psx/huge.plist");
+        ASSERT_NE(system, nullptr);
+        EXPECT_GE(system->getSettings().maxParticles, 0);
+        EXPECT_LE(system->getSettings().maxParticles, ParticleSettings::MAX_PARTICLES);
+        EXPECT_TRUE(logged("maxParticles")) << "the file's value is reported";
+    }
+}
+
 }  // namespace

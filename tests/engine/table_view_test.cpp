@@ -1,5 +1,9 @@
 #include "engine_test_support.h"
 
+#include "engine/action_manager.h"
+#include "engine/actions_composite.h"
+#include "engine/actions_interval.h"
+#include "engine/event_dispatcher.h"
 #include "engine/menu.h"
 #include "engine/menu_item.h"
 #include "engine/parallax_node.h"
@@ -223,6 +227,56 @@ TEST_F(TableViewTest, AButtonInACellTakesTheTouchInFrontOfTheTableAlsoAfterReuse
     EXPECT_EQ(cards.made, 4);
     headless::tap(Vec2(50 + 50, 100 + 150));
     EXPECT_EQ(cards.activated, (Indexes{1, 0}));
+}
+
+// Pulsing cards with a button each, counting their destruction.
+class PulsingCardSource : public StripSource {
+public:
+    class Cell : public TableViewCell {
+    public:
+        static Cell* create(int* destroyed) { return engine::createWithInit<Cell>(destroyed); }
+        bool init(int* destroyed)
+        {
+            destroyed_ = destroyed;
+            return TableViewCell::init();
+        }
+        ~Cell() override { ++*destroyed_; }
+
+    private:
+        int* destroyed_ = nullptr;
+    };
+
+    TableViewCell* tableCellAtIndex(TableView* table, std::size_t) override
+    {
+        TableViewCell* cell = table->dequeueCell();
+        if (cell == nullptr) {
+            cell = Cell::create(&destroyed);
+            ++made;
+            engine::MenuItem* button = engine::MenuItem::create();
+            button->setContentSize(Size(40, 40));
+            cell->addChild(engine::Menu::create(button));
+            cell->runAction(engine::RepeatForever::create(engine::ScaleTo::create(1.0f, 1.1f)));
+        }
+        return cell;
+    }
+    int destroyed = 0;
+};
+
+TEST_F(TableViewTest, CleanupReachesTheCellsWaitingForReuse)
+{
+    PulsingCardSource cards;
+    table->setDataSource(&cards);
+    table->reloadData();
+    table->setContentOffset(Vec2(-150, 0));
+    table->setContentOffset(Vec2(-700, 0));
+    // Three cells in view, so the fourth waits in the reuse queue, off stage with its action paused.
+    ASSERT_EQ(cards.made, 4);
+
+    table->removeFromParent();
+    headless::step();
+    EXPECT_EQ(cards.destroyed, cards.made);
+    EXPECT_EQ(engine::Director::getInstance()->getActionManager()->getNumberOfRunningActions(), 0u);
+    EXPECT_TRUE(engine::Director::getInstance()->getEventDispatcher()->getListeners().empty());
 }
 
 TEST_F(TableViewTest, DidScrollReachesTheDelegateWhileCellsFollowTheDrag)

@@ -322,6 +322,17 @@ TEST_F(DialogModalTest, EveryTouchKeepsItsOwnMenus)
     }
 }
 
+TEST_F(DialogModalTest, AnAllowedMenuDestroyedWhileTheFilterIsUpTakesNoMoreTouches)
+{
+    openDialog(allowed, kAllowedButton, &delegate);
+    allowed.menu->removeFromParent();
+    headless::step();
+    headless::tap(kAllowedButton);
+    EXPECT_EQ(allowed.taps, 0);
+    EXPECT_EQ(sceneButton.taps, 0) << "the filter still blocks";
+    EXPECT_EQ(delegate.noTouches, 1);
+}
+
 TEST_F(DialogModalTest, ADialogClosedByItsOwnButtonStopsFiltering)
 {
     DialogModal* filter = openDialog(allowed, kAllowedButton, &delegate);

@@ -4,6 +4,7 @@
 
 #include "slot_test_support.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace slot_test {
@@ -11,6 +12,7 @@ namespace slot_test {
 template <class T>
 struct PredictedSpin {
     slots::SymbolReel<T> window[5];
+    slots::SymbolReel<T> beforeForcing[5];  // drawn or scripted, before any forced copy
     bool forced = false;
     int copies = 0;
     int fireCopiesWritten = 0;
@@ -44,6 +46,7 @@ PredictedSpin<T> replaySpin(const slots::SlotLogic<T>& logic, bool freeSpin, con
             predicted.window[k % 5].symbols[k / 5] = plain<T>((*scripted)[static_cast<std::size_t>(k)]);
         }
     }
+    std::copy(predicted.window, predicted.window + 5, predicted.beforeForcing);
     if (freeSpin) {
         return predicted;
     }

@@ -332,6 +332,74 @@ TEST(ReelCopy, DrawsFromTheSameStripAndIsIndependentAfterwards)
     EXPECT_NE(view.strip.find(0)->second.id, 99);
 }
 
+// The window a seed draws from a reel, with the stop the seed gives.
+template <class T>
+slots::SymbolReel<T> windowForSeed(slots::Reel<T>& reel, long seed)
+{
+    slots::SymbolReel<T> out;
+    srand48(seed);
+    reel.genSymbolResultEx(&out);
+    return out;
+}
+
+template <class T>
+std::vector<int> idsOf(const slots::SymbolReel<T>& window)
+{
+    std::vector<int> ids;
+    for (const auto& symbol : window.symbols) {
+        ids.push_back(symbol.id);
+    }
+    return ids;
+}
+
+TEST(WindowDraw, FollowsEveryWriteOfTheStrip)
+{
+    slots3::Reel reel = reelOf<slots3::Traits>({1, 2, 3, 4, 5, 6, 7});
+    const long seed = 5;
+    const int stop = stopForSeed(seed, 7);
+    const slots3::SymbolReel before = windowForSeed(reel, seed);
+    EXPECT_EQ(idsOf(before)[1], (stop + 1) % 7 + 1);
+
+    reel.strip[(stop + 1) % 7] = plain<slots3::Traits>(6);
+    EXPECT_EQ(idsOf(windowForSeed(reel, seed))[1], 6) << "a written cell shows at the next draw";
+
+    reel.strip[(stop + 2) % 7] = plain<slots3::Traits>(8);
+    reel.strip[(stop + 3) % 7] = plain<slots3::Traits>(8);
+    EXPECT_EQ(idsOf(windowForSeed(reel, seed))[3], 1) << "the lower of two double-height cells gives way";
+
+    const slots3::Reel other = reelOf<slots3::Traits>({4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4});
+    reel.strip = other.strip;
+    const slots3::SymbolReel after = windowForSeed(reel, seed);
+    EXPECT_EQ(after.stop, stopForSeed(seed, 11));
+    EXPECT_EQ(idsOf(after), (std::vector<int>{4, 4, 4, 4}));
+
+    reel.clearSymbols();
+    LogCapture quiet;
+    EXPECT_EQ(idsOf(windowForSeed(reel, seed)), (std::vector<int>{0, 0, 0, 0}));
+}
+
+TEST(ReelCopy, DrawsItsOwnStripOnceEitherIsWritten)
+{
+    slots6::Reel logical = reelOf<slots6::Traits>({1, 3, 5, 7, 1, 3, 5, 7, 6});
+    const long seed = 12;
+    const std::vector<int> drawn = idsOf(windowForSeed(logical, seed));
+    slots6::Reel view;
+    view = logical;
+    EXPECT_EQ(idsOf(windowForSeed(view, seed)), drawn);
+
+    const int stop = stopForSeed(seed, 9);
+    logical.strip[stop] = plain<slots6::Traits>(4);
+    EXPECT_EQ(idsOf(windowForSeed(view, seed)), drawn) << "the copy keeps the strip it was given";
+    EXPECT_EQ(idsOf(windowForSeed(logical, seed))[0], 4);
+
+    view.strip[(stop + 3) % 9] = plain<slots6::Traits>(1);
+    EXPECT_EQ(idsOf(windowForSeed(view, seed))[3], 1);
+    EXPECT_EQ(idsOf(windowForSeed(logical, seed))[3], drawn[3]);
+
+    logical = reelOf<slots6::Traits>({5, 5, 5, 5, 5, 5, 5, 5, 5});
+    EXPECT_EQ(idsOf(windowForSeed(logical, seed)), (std::vector<int>{5, 5, 5, 5})) << "assigned whole";
+}
+
 TEST(StripMap, KeepsPositionsOrderedWhateverTheOrderOfWriting)
 {
     slots::StripMap<int> map;
@@ -357,6 +425,22 @@ TEST(StripMap, KeepsPositionsOrderedWhateverTheOrderOfWriting)
     EXPECT_EQ(sparse.find(0), sparse.end());
     EXPECT_EQ(sparse.find(3)->second, 2);
     EXPECT_EQ(sparse.begin()->first, 3);
+}
+
+TEST(StripMap, ReadingAPositionInsertsNothing)
+{
+    slots::StripMap<int> sparse;
+    sparse[10] = 1;
+    sparse[3] = 2;
+    EXPECT_EQ(sparse.valueAt(10), 1);
+    EXPECT_EQ(sparse.valueAt(0), 0) << "a missing position reads as the default value";
+    EXPECT_EQ(sparse.valueAt(-4), 0);
+    EXPECT_EQ(sparse.size(), 2u);
+    const std::uint64_t stamp = sparse.stamp();
+    sparse.valueAt(3);
+    EXPECT_EQ(sparse.stamp(), stamp) << "a read is no write";
+    sparse[3] = 4;
+    EXPECT_NE(sparse.stamp(), stamp);
 }
 
 }  // namespace

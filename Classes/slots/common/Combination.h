@@ -22,22 +22,36 @@ public:
     Combination& operator=(Combination&&) = default;
     virtual ~Combination() = default;
 
-    // Whether a line's five symbols pay this row. Counting from reel 0 over `count` reels: a wild passes
-    // for a plain row, an equal symbol is a real match, a different id breaks the run, and the same id of
-    // the other kind neither counts nor breaks. At least one real match is needed.
+    // What one cell of a line does to this row's match.
+    enum class Step { PassedOver, RealMatch, Broken, Neither };
+
+    // A wild passes for a plain row, an equal symbol is a real match, a different id breaks the run, and
+    // the same id of the other kind neither counts nor breaks.
+    Step matchStep(const Symbol<T>& cell) const
+    {
+        if (symbol.type == NORMAL && cell.type == WILD) {
+            return Step::PassedOver;
+        }
+        if (cell == symbol) {
+            return Step::RealMatch;
+        }
+        if (cell != symbol) {
+            return Step::Broken;
+        }
+        return Step::Neither;
+    }
+
+    // Whether a line's five symbols pay this row: no cell of reels 0 to count - 1 breaks the run and at
+    // least one of them is a real match.
     virtual bool match(const Symbol<T> (&line)[kReelCount]) const
     {
         bool realMatch = false;
         for (int i = 0; i < count && i < kReelCount; ++i) {
-            const Symbol<T>& cell = line[i];
-            if (symbol.type == NORMAL && cell.type == WILD) {
-                continue;
-            }
-            if (cell == symbol) {
-                realMatch = true;
-            } else if (cell != symbol) {
+            const Step step = matchStep(line[i]);
+            if (step == Step::Broken) {
                 return false;
             }
+            realMatch = realMatch || step == Step::RealMatch;
         }
         return realMatch;
     }

@@ -5,6 +5,7 @@
 
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 
 namespace vornhalt::slots {
 
@@ -65,16 +66,35 @@ concept MachineTraits = requires {
     { T::puzzleMiddleFillId } -> std::convertible_to<int>;
 };
 
+// Machine T's double-height ids as a set of bits, so that the test of a cell needs no loop.
+template <MachineTraits T>
+constexpr std::uint64_t doubleHeightBits()
+{
+    std::uint64_t bits = 0;
+    for (int id : T::doubleHeightIds) {
+        bits |= std::uint64_t{1} << id;
+    }
+    return bits;
+}
+
+template <MachineTraits T>
+constexpr bool doubleHeightIdsFitInBits()
+{
+    for (int id : T::doubleHeightIds) {
+        if (id < 0 || id >= 64) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Whether an id is drawn two cells tall on machine T.
 template <MachineTraits T>
 constexpr bool isDoubleHeight(int id)
 {
-    for (int doubleId : T::doubleHeightIds) {
-        if (doubleId == id) {
-            return true;
-        }
-    }
-    return false;
+    static_assert(doubleHeightIdsFitInBits<T>(), "double-height ids are kept as bits 0 to 63");
+    constexpr std::uint64_t bits = doubleHeightBits<T>();
+    return static_cast<std::uint32_t>(id) < 64 && ((bits >> id) & 1) != 0;
 }
 
 // The type the upper half of an expanded double-height symbol takes: only the machine's wild stays wild.

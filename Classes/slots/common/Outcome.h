@@ -45,6 +45,17 @@ struct SpinResult : std::conditional_t<T::spendsPuzzleTokens, PuzzlePieceCounter
     void reset()
     {
         outcomes.clear();
+        clearWinAndCounters();
+        for (LineData& row : window.rows) {
+            for (int cell = 0; cell < row.count && cell < kReelCount; ++cell) {
+                row.cells[cell] = 0;
+            }
+        }
+    }
+
+    // Zeroes the win and the feature counters.
+    void clearWinAndCounters()
+    {
         totalWin = 0;
         bonus = 0;
         diamond = 0;
@@ -56,11 +67,6 @@ struct SpinResult : std::conditional_t<T::spendsPuzzleTokens, PuzzlePieceCounter
         if constexpr (T::spendsPuzzleTokens) {
             this->pw = 0;
             this->pm = 0;
-        }
-        for (LineData& row : window.rows) {
-            for (int cell = 0; cell < row.count && cell < kReelCount; ++cell) {
-                row.cells[cell] = 0;
-            }
         }
     }
 

@@ -1,6 +1,7 @@
 // The game's one random source: lrand48() taken modulo a count.
 #pragma once
 
+#include <cstdint>
 #include <cstdlib>
 
 namespace vornhalt::slots {
@@ -8,7 +9,8 @@ namespace vornhalt::slots {
 // One draw from the process-wide generator, uniform enough in 0 to count - 1 (count > 0).
 inline int drawBelow(int count)
 {
-    return static_cast<int>(lrand48() % count);
+    // lrand48 gives 31 bits, so the 32-bit remainder is the same number and quicker to take.
+    return static_cast<int>(static_cast<std::uint32_t>(lrand48()) % static_cast<std::uint32_t>(count));
 }
 
 }  // namespace vornhalt::slots

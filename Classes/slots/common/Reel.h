@@ -8,6 +8,7 @@
 
 #include "engine/log.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace vornhalt::slots {
@@ -50,8 +51,7 @@ public:
         return true;
     }
 
-    // Draws a stop and copies the four strip cells from it, wrapping at the end. Only the topmost
-    // double-height symbol of the window stays; a lower one becomes the plain symbol 1. One draw.
+    // Draws a stop and shows its window (windowAt). One draw.
     void genSymbolResultEx(SymbolReel<T>* out)
     {
         const int length = static_cast<int>(strip.size());
@@ -60,18 +60,10 @@ public:
             *out = SymbolReel<T>();
             return;
         }
-        const int stop = drawBelow(length);
-        out->stop = stop;
-        bool doubleSeen = false;
-        for (int row = 0; row < kRowCount; ++row) {
-            out->symbols[row] = strip[(stop + row) % length];
-            if (isDoubleHeight<T>(out->symbols[row].id)) {
-                if (doubleSeen) {
-                    out->symbols[row] = Symbol<T>(1, NORMAL);
-                }
-                doubleSeen = true;
-            }
+        if (windowsStamp_ != strip.stamp()) {
+            keepWindows();
         }
+        *out = windowsAtStop_[static_cast<std::size_t>(drawBelow(length))];
     }
 
     // A copy of a uniformly drawn strip cell. One draw.
@@ -82,12 +74,47 @@ public:
             engine::log(">> reel has no strip, no symbol drawn");
             return Symbol<T>();
         }
-        return strip[drawBelow(length)];
+        return strip.valueAt(drawBelow(length));
     }
 
     StripMap<Symbol<T>> strip;
     std::vector<int> freeSlots;
     std::vector<int> doubleRows;
+
+private:
+    // The window that a stop shows: the four strip cells from it, wrapping at the end. Only the topmost
+    // double-height symbol of the window stays; a lower one becomes the plain symbol 1.
+    SymbolReel<T> windowAt(int stop) const
+    {
+        const int length = static_cast<int>(strip.size());
+        SymbolReel<T> window;
+        window.stop = stop;
+        bool doubleSeen = false;
+        for (int row = 0; row < kRowCount; ++row) {
+            window.symbols[row] = strip.valueAt((stop + row) % length);
+            if (isDoubleHeight<T>(window.symbols[row].id)) {
+                if (doubleSeen) {
+                    window.symbols[row] = Symbol<T>(1, NORMAL);
+                }
+                doubleSeen = true;
+            }
+        }
+        return window;
+    }
+
+    // Makes the window of every stop, for the strip as it is now.
+    void keepWindows()
+    {
+        windowsAtStop_.clear();
+        for (int stop = 0; stop < static_cast<int>(strip.size()); ++stop) {
+            windowsAtStop_.push_back(windowAt(stop));
+        }
+        windowsStamp_ = strip.stamp();
+    }
+
+    // The draw shows these: the window of each stop, made when the strip had the stamp windowsStamp_.
+    std::vector<SymbolReel<T>> windowsAtStop_;
+    std::uint64_t windowsStamp_ = 0;
 };
 
 }  // namespace vornhalt::slots

@@ -3,8 +3,11 @@
 #pragma once
 
 #include "slots/common/Combination.h"
+#include "slots/common/LineAutomaton.h"
 #include "slots/common/Reel.h"
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace vornhalt::slots {
@@ -38,49 +41,73 @@ public:
     SymbolReel<T> symbolReels[kReelCount];
 
 private:
-    // The paytable rows of plain symbols, looked up by the line's leading symbol: with wilds standing in, a
-    // plain row of id a matches a line exactly when the first cell that is not wild holds a, lies on a reel
-    // before the row's count, and the run of a-or-wild cells from reel 0 reaches the row's count.
-    class PlainRowTable {
-    public:
-        void build(const std::vector<Combination<T>>& rows);
-        // The paying row for leading id `id` whose first non-wild cell is on reel `first` and whose run
-        // covers reels 0 to run - 1; -1 when no row fits.
-        int bestRow(int id, int first, int run) const
+    // The evaluation's copy of the five reel windows, double-height symbols expanded: what the lines and
+    // the player see.
+    using ShownWindow = std::array<SymbolReel<T>, kReelCount>;
+    // The automaton class of every cell of the evaluated window, reel by reel.
+    using CellClasses = std::uint32_t[kReelCount][kRowCount];
+
+    // The ids of the evaluated window, and a quick test of which ids may be among them: bit (id mod 32)
+    // is set for each id present, so a clear bit rules an id out.
+    struct WindowIds {
+        void add(std::size_t cell, int id)
         {
-            if (id < 0 || id >= idCount_) {
-                return -1;
+            ids[cell] = id;
+            seen |= 1u << (static_cast<std::uint32_t>(id) & 31u);
+        }
+        int count(int id) const
+        {
+            if (((seen >> (static_cast<std::uint32_t>(id) & 31u)) & 1u) == 0) {
+                return 0;
             }
-            return bestRow_[static_cast<std::size_t>((id * kReelCount + first) * (kReelCount + 1) + run)];
+            int cells = 0;
+            for (const int held : ids) {
+                cells += held == id ? 1 : 0;
+            }
+            return cells;
         }
 
-    private:
-        int idCount_ = 0;
-        std::vector<int> bestRow_;
+        int ids[kRowCount * kReelCount];
+        std::uint32_t seen = 0;
     };
 
-    // The evaluated window, row by row (row 0 = top): what the lines and the player see.
-    using ShownWindow = Symbol<T>[kRowCount][kReelCount];
+    // The value a window-feature symbol gives its counter for each number of its cells in the window:
+    // the greatest value among its matching rows, 0 when none matches.
+    struct FeatureLookup {
+        int id;
+        FeatureCounter counter;
+        std::array<int, kRowCount * kReelCount + 1> valueOfCells;
+    };
+
+    // What a line that a row pays writes into its outcome: the row's pay, the reels of its run and its
+    // win mask. Index 0 stands for no row: no reels, no pay.
+    struct LinePrize {
+        int pay;
+        std::size_t shots;
+        LineData looks;
+    };
+
+    // A paying line and its prize, as the line walk notes it.
+    struct PayingLine {
+        int line;
+        int prize;
+    };
 
     void buildLookups();
     bool applyScriptedWindow();
     void forceWindowFeature();
     void spendPuzzleTokens();
-    void expandDoubleHeights(ShownWindow& shown);
-    int bestRowFor(const Symbol<T> (&line)[kReelCount]) const;
+    ShownWindow expandDoubleHeights();
     void evaluateLines(int lineBet, LineData** paylines, int lineCount, const ShownWindow& shown,
-                       SpinResult<T>* result);
-    void evaluateWindowFeatures(SpinResult<T>* result) const;
+                       const CellClasses& classes, SpinResult<T>* result);
+    void evaluateWindowFeatures(const WindowIds& window, SpinResult<T>* result) const;
 
-    PlainRowTable plainRows_;
-    // The rows that are not plain (the wild's own row) by symbol id: such a row must find its id on reel 0.
-    std::vector<std::vector<int>> otherRowsOfId_;
-    // For each window-feature row, the counter its symbol feeds (-1 for none).
-    std::vector<int> featureCounterOfRow_;
-    // Scratch of the line walk, kept to avoid allocating on every spin: each line's run length, and the
-    // buffer the ordered outcomes are copied into (it then trades places with the result's list).
-    std::vector<int> shotsOfLine_;
-    std::vector<Outcome<T>> reordered_;
+    // Built by create from the tables above.
+    LineAutomaton<T> lineWalk_;
+    std::vector<LinePrize> prizes_;  // by paying row + 1; index 0 is the losing line
+    std::vector<FeatureLookup> featureLookups_;
+    // Scratch of the line walk, kept to avoid allocating on every spin.
+    std::vector<PayingLine> payingLines_;
 };
 
 }  // namespace vornhalt::slots

@@ -131,57 +131,38 @@ void SlotLogic<T>::loadSymbol()
 }
 
 template <MachineTraits T>
-void SlotLogic<T>::PlainRowTable::build(const std::vector<Combination<T>>& rows)
-{
-    idCount_ = 0;
-    for (const Combination<T>& row : rows) {
-        if (row.symbol.type == NORMAL) {
-            idCount_ = std::max(idCount_, row.symbol.id + 1);
-        }
-    }
-    bestRow_.assign(static_cast<std::size_t>(idCount_ * kReelCount * (kReelCount + 1)), -1);
-    for (int id = 0; id < idCount_; ++id) {
-        for (int first = 0; first < kReelCount; ++first) {
-            for (int run = first + 1; run <= kReelCount; ++run) {
-                int best = -1;
-                for (int index = 0; index < static_cast<int>(rows.size()); ++index) {
-                    const Combination<T>& row = rows[static_cast<std::size_t>(index)];
-                    const bool fits = row.symbol.type == NORMAL && row.symbol.id == id && first < row.count &&
-                                      row.count <= run;
-                    if (fits && (best < 0 || row.pay >= rows[static_cast<std::size_t>(best)].pay)) {
-                        best = index;
-                    }
-                }
-                bestRow_[static_cast<std::size_t>((id * kReelCount + first) * (kReelCount + 1) + run)] = best;
-            }
-        }
-    }
-}
-
-template <MachineTraits T>
 void SlotLogic<T>::buildLookups()
 {
-    plainRows_.build(combinations);
-    otherRowsOfId_.clear();
-    for (int row = 0; row < static_cast<int>(combinations.size()); ++row) {
-        const Symbol<T>& symbol = combinations[static_cast<std::size_t>(row)].symbol;
-        if (symbol.type == NORMAL || symbol.id < 0) {
-            continue;
-        }
-        if (static_cast<std::size_t>(symbol.id) >= otherRowsOfId_.size()) {
-            otherRowsOfId_.resize(static_cast<std::size_t>(symbol.id) + 1);
-        }
-        otherRowsOfId_[static_cast<std::size_t>(symbol.id)].push_back(row);
+    lineWalk_.build(combinations);
+    // The win mask of a paying row comes from the row itself, as it marks an outcome.
+    prizes_.assign(1, LinePrize{0, 0, LineData()});
+    for (const Combination<T>& row : combinations) {
+        Outcome<T> marked;
+        row.Combination<T>::setLooks(&marked);
+        prizes_.push_back(LinePrize{row.pay, static_cast<std::size_t>(marked.getShotCout()), marked.looks});
     }
-    featureCounterOfRow_.clear();
+    featureLookups_.clear();
     for (const WindowCombination<T>& row : windowCombinations) {
-        int counter = -1;
-        for (const FeatureRoute& route : T::featureRoutes) {
-            if (route.id == row.symbol.id) {
-                counter = static_cast<int>(route.counter);
+        const FeatureRoute* route = nullptr;
+        for (const FeatureRoute& candidate : T::featureRoutes) {
+            if (candidate.id == row.symbol.id) {
+                route = &candidate;
             }
         }
-        featureCounterOfRow_.push_back(counter);
+        if (route == nullptr) {
+            continue;
+        }
+        auto lookup = std::find_if(featureLookups_.begin(), featureLookups_.end(),
+                                   [&](const FeatureLookup& known) { return known.id == row.symbol.id; });
+        if (lookup == featureLookups_.end()) {
+            lookup = featureLookups_.insert(featureLookups_.end(), FeatureLookup{row.symbol.id, route->counter, {}});
+        }
+        for (int cells = 0; cells < static_cast<int>(lookup->valueOfCells.size()); ++cells) {
+            int& value = lookup->valueOfCells[static_cast<std::size_t>(cells)];
+            if (row.matchesCount(cells) && row.pay > value) {
+                value = row.pay;
+            }
+        }
     }
 }
 

@@ -39,12 +39,6 @@ int* featureCounter(SpinResult<T>* result, FeatureCounter counter)
     return nullptr;
 }
 
-// The reels of the paying run that a row with `count` marks, which is the outcome's sort key.
-inline int shotsOf(int count)
-{
-    return std::clamp(count, 0, kReelCount);
-}
-
 }  // namespace detail
 
 template <MachineTraits T>
@@ -54,19 +48,23 @@ void SlotLogic<T>::calcSpinResult(int lineBet, LineData** paylines, int lineCoun
     if constexpr (T::spendsPuzzleTokens) {
         spendPuzzleTokens();
     }
-    ShownWindow shown;
-    expandDoubleHeights(shown);
-    result->reset();
-    for (int row = 0; row < kRowCount; ++row) {
-        for (int reel = 0; reel < kReelCount; ++reel) {
-            result->window.rows[row].cells[reel] = shown[row][reel].id;
+    const ShownWindow shown = expandDoubleHeights();
+    // The result ends as a reset and a refill would leave it: the win and the counters are cleared here,
+    // every window id is written below, and evaluateLines overwrites every outcome record it keeps.
+    result->clearWinAndCounters();
+    WindowIds ids;
+    CellClasses classes;
+    for (std::size_t reel = 0; reel < kReelCount; ++reel) {
+        for (std::size_t row = 0; row < kRowCount; ++row) {
+            const Symbol<T>& symbol = shown[reel].symbols[row];
+            result->window.rows[row].cells[reel] = symbol.id;
+            ids.add(row * kReelCount + reel, symbol.id);
+            classes[reel][row] = lineWalk_.classOf(symbol);
         }
+        result->window.stops[reel] = shown[reel].stop;
     }
-    for (int reel = 0; reel < kReelCount; ++reel) {
-        result->window.stops[reel] = symbolReels[reel].stop;
-    }
-    evaluateLines(lineBet, paylines, lineCount, shown, result);
-    evaluateWindowFeatures(result);
+    evaluateLines(lineBet, paylines, lineCount, shown, classes, result);
+    evaluateWindowFeatures(ids, result);
 }
 
 // A puzzle-wild token turns reel 0 into wilds, a puzzle-middle token fills reel 2 with one plain symbol.
@@ -88,14 +86,15 @@ void SlotLogic<T>::spendPuzzleTokens()
     engine::log(">> replace wild:%d, replace middle:%d", wildTaken ? 1 : 0, middleTaken ? 1 : 0);
 }
 
-// Works on a copy: a double-height symbol in row n also covers row n - 1, which takes its id (and its
-// kind when it is the wild). Two stacked ones at the bottom cannot both be shown, so row 2 gives way.
+// The window as shown, on a copy of symbolReels: a double-height symbol in row n also covers row n - 1,
+// which takes its id (and its kind when it is the wild). Two stacked ones at the bottom cannot both be
+// shown, so row 2 gives way. Fills each reel's doubleRows and logs each change.
 template <MachineTraits T>
-void SlotLogic<T>::expandDoubleHeights(ShownWindow& shown)
+typename SlotLogic<T>::ShownWindow SlotLogic<T>::expandDoubleHeights()
 {
-    for (int reel = 0; reel < kReelCount; ++reel) {
-        Symbol<T> rows[kRowCount];
-        std::copy(symbolReels[reel].symbols, symbolReels[reel].symbols + kRowCount, rows);
+    ShownWindow shown = std::to_array(symbolReels);
+    for (std::size_t reel = 0; reel < kReelCount; ++reel) {
+        Symbol<T>* rows = shown[reel].symbols;
         std::vector<int>& covered = reels[reel].doubleRows;
         covered.clear();
         if (isDoubleHeight<T>(rows[3].id) && isDoubleHeight<T>(rows[2].id)) {
@@ -110,116 +109,80 @@ void SlotLogic<T>::expandDoubleHeights(ShownWindow& shown)
                 covered.push_back(row - 1);
             }
         }
-        for (int row = 0; row < kRowCount; ++row) {
-            shown[row][reel] = rows[row];
-        }
     }
-}
-
-// The paying row of a line: the matching row of greatest pay, the later one among equal pays. A cell that
-// is not wild is plain, so a plain row needs only the line's leading symbol and the reach of its run.
-template <MachineTraits T>
-int SlotLogic<T>::bestRowFor(const Symbol<T> (&line)[kReelCount]) const
-{
-    int first = 0;
-    while (first < kReelCount && line[first].type == WILD) {
-        ++first;
-    }
-    int best = -1;
-    if (first < kReelCount) {
-        const int leading = line[first].id;
-        int run = first + 1;
-        while (run < kReelCount && (line[run].type == WILD || line[run].id == leading)) {
-            ++run;
-        }
-        best = plainRows_.bestRow(leading, first, run);
-    }
-    const int reelZeroId = line[0].id;
-    if (reelZeroId >= 0 && static_cast<std::size_t>(reelZeroId) < otherRowsOfId_.size()) {
-        for (int row : otherRowsOfId_[static_cast<std::size_t>(reelZeroId)]) {
-            const Combination<T>& candidate = combinations[static_cast<std::size_t>(row)];
-            // Rows are stored by value, so the qualified call is the row's own operation.
-            if (!candidate.Combination<T>::match(line)) {
-                continue;
-            }
-            const int bestPay = best < 0 ? 0 : combinations[static_cast<std::size_t>(best)].pay;
-            if (best < 0 || candidate.pay > bestPay || (candidate.pay == bestPay && row > best)) {
-                best = row;
-            }
-        }
-    }
-    return best;
+    return shown;
 }
 
 // One outcome per payline, ordered by the reels of their paying runs, most first; lines with equal runs
-// keep their payline order (a stable ordering, made by counting).
+// keep their payline order, so the losing lines end the list in payline order. The lines are walked
+// from the last to the first: each is written as a losing line into the place before the losing lines
+// written so far, which a losing line then keeps. A paying line is noted instead (its losing write is
+// overwritten), and the few paying lines are written at the front after the walk, by run. This runs for
+// 50 lines on every spin: the reel loops are unrolled and the walk has no branch.
 template <MachineTraits T>
 void SlotLogic<T>::evaluateLines(int lineBet, LineData** paylines, int lineCount, const ShownWindow& shown,
-                                 SpinResult<T>* result)
+                                 const CellClasses& classes, SpinResult<T>* result)
 {
     const std::size_t count = lineCount > 0 ? static_cast<std::size_t>(lineCount) : 0;
-    std::vector<Outcome<T>>& inPaylineOrder = result->outcomes;
-    inPaylineOrder.resize(count);
-    shotsOfLine_.resize(count);
-    std::array<int, kReelCount + 1> linesWithShots{};
-    for (std::size_t k = 0; k < count; ++k) {
-        Outcome<T>& outcome = inPaylineOrder[k];
-        outcome.line = *paylines[k];
-        for (int reel = 0; reel < kReelCount; ++reel) {
-            outcome.symbols[reel] = shown[outcome.line.cells[reel]][reel];
+    std::vector<Outcome<T>>& outcomes = result->outcomes;
+    outcomes.resize(count);
+    payingLines_.resize(count);
+    const auto writeLine = [&](Outcome<T>& outcome, const LineData& payline) {
+        outcome.line = payline;
+#pragma GCC unroll 5
+        for (std::size_t reel = 0; reel < kReelCount; ++reel) {
+            outcome.symbols[reel] = shown[reel].symbols[payline.cells[reel]];
         }
-        const int best = bestRowFor(outcome.symbols);
-        int shots = 0;
-        if (best >= 0) {
-            const Combination<T>& row = combinations[static_cast<std::size_t>(best)];
-            outcome.pay = static_cast<std::int64_t>(lineBet) * row.pay;
-            result->totalWin += outcome.pay;
-            row.Combination<T>::setLooks(&outcome);
-            outcome.win = true;
-            shots = detail::shotsOf(row.count);
+    };
+    Outcome<T>* losingFrom = outcomes.data() + count;
+    std::size_t paying = 0;
+    for (std::size_t k = count; k-- > 0;) {
+        // A copy: the outcome's writes cannot then touch it, so its rows are read once.
+        const LineData payline = *paylines[k];
+        std::uint32_t state = LineAutomaton<T>::kStart;
+#pragma GCC unroll 4
+        for (std::size_t reel = 0; reel < kReelCount - 1; ++reel) {
+            state = lineWalk_.step(state, classes[reel][payline.cells[reel]]);
         }
-        shotsOfLine_[k] = shots;
-        ++linesWithShots[static_cast<std::size_t>(shots)];
+        const int prize = lineWalk_.paidRow(state, classes[kReelCount - 1][payline.cells[kReelCount - 1]]) + 1;
+        Outcome<T>& place = losingFrom[-1];
+        writeLine(place, payline);
+        place.win = false;
+        place.pay = 0;
+        place.looks = LineData();
+        const bool pays = prize != 0;
+        losingFrom -= pays ? 0 : 1;
+        payingLines_[paying] = PayingLine{static_cast<int>(k), prize};
+        paying += pays ? 1 : 0;
     }
-    std::array<int, kReelCount + 1> nextSlot{};
-    int slot = 0;
-    for (int shots = kReelCount; shots >= 0; --shots) {
-        nextSlot[static_cast<std::size_t>(shots)] = slot;
-        slot += linesWithShots[static_cast<std::size_t>(shots)];
+    // Noted from the last line to the first, so read backwards for the payline order.
+    Outcome<T>* outcome = outcomes.data();
+    for (std::size_t shots = kReelCount; shots > 0; --shots) {
+        for (std::size_t i = paying; i-- > 0;) {
+            const LinePrize& prize = prizes_[static_cast<std::size_t>(payingLines_[i].prize)];
+            if (prize.shots != shots) {
+                continue;
+            }
+            writeLine(*outcome, *paylines[payingLines_[i].line]);
+            outcome->win = true;
+            outcome->pay = static_cast<std::int64_t>(lineBet) * prize.pay;
+            outcome->looks = prize.looks;
+            result->totalWin += outcome->pay;
+            ++outcome;
+        }
     }
-    reordered_.resize(count);
-    for (std::size_t k = 0; k < count; ++k) {
-        const int place = nextSlot[static_cast<std::size_t>(shotsOfLine_[k])]++;
-        reordered_[static_cast<std::size_t>(place)] = inPaylineOrder[k];
-    }
-    // The ordered copies become the result; the old buffer is kept for the next evaluation.
-    result->outcomes.swap(reordered_);
 }
 
-// Each counter ends as the greatest value among the matching rows of its symbol, 0 when none matches.
+// Each counter ends as the greatest value among the matching rows of its symbols, 0 when none matches.
 template <MachineTraits T>
-void SlotLogic<T>::evaluateWindowFeatures(SpinResult<T>* result) const
+void SlotLogic<T>::evaluateWindowFeatures(const WindowIds& window, SpinResult<T>* result) const
 {
-    constexpr int kCountedIds = 32;
-    std::array<int, kCountedIds> cellsOfId{};
-    for (const LineData& row : result->window.rows) {
-        for (const int id : row.cells) {
-            if (id >= 0 && id < kCountedIds) {
-                ++cellsOfId[static_cast<std::size_t>(id)];
-            }
-        }
-    }
-    for (std::size_t i = 0; i < windowCombinations.size(); ++i) {
-        const WindowCombination<T>& row = windowCombinations[i];
-        const int id = row.symbol.id;
-        const bool matched = id >= 0 && id < kCountedIds ? row.matchesCount(cellsOfId[static_cast<std::size_t>(id)])
-                                                          : row.match(result->window);
-        if (!matched || featureCounterOfRow_[i] < 0) {
-            continue;
-        }
-        int* counter = detail::featureCounter(result, static_cast<FeatureCounter>(featureCounterOfRow_[i]));
-        if (counter != nullptr && row.pay > *counter) {
-            *counter = row.pay;
+    for (const FeatureLookup& lookup : featureLookups_) {
+        const int cells = window.count(lookup.id);
+        int* counter = detail::featureCounter(result, lookup.counter);
+        const int value = lookup.valueOfCells[static_cast<std::size_t>(cells)];
+        if (counter != nullptr && value > *counter) {
+            *counter = value;
         }
     }
 }

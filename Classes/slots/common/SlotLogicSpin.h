@@ -30,22 +30,17 @@ void SlotLogic<T>::spin(int lineBet, LineData** paylines, int lineCount, SpinRes
     if constexpr (T::readsScriptedWindow) {
         scripted = applyScriptedWindow();
     }
-    // Machines that spend puzzle tokens evaluate once per spin, after the decision, so that a spin never
-    // takes more than one token of each kind; the others evaluate now and again after forcing.
-    if constexpr (!T::spendsPuzzleTokens) {
-        calcSpinResult(lineBet, paylines, lineCount, result, spareLine, spareCells, freeSpin);
-    }
-    bool forcing = false;
-    if (!freeSpin) {
-        forcing = drawBelow(3) == 0 && !scripted;
-    }
-    if (!forcing) {
-        if constexpr (T::spendsPuzzleTokens) {
-            calcSpinResult(lineBet, paylines, lineCount, result, spareLine, spareCells, freeSpin);
+    const bool forcing = !freeSpin && drawBelow(3) == 0 && !scripted;
+    if (forcing) {
+        // Machines that spend no puzzle tokens evaluate the window also before forcing. That evaluation
+        // draws nothing and the one of the forced window replaces all it writes, except the log lines of
+        // its double-height step: only that step runs. Machines that spend tokens evaluate once per spin,
+        // so that a spin never takes more than one token of each kind.
+        if constexpr (!T::spendsPuzzleTokens) {
+            expandDoubleHeights();
         }
-        return;
+        forceWindowFeature();
     }
-    forceWindowFeature();
     calcSpinResult(lineBet, paylines, lineCount, result, spareLine, spareCells, freeSpin);
 }
 

@@ -3,11 +3,20 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
 namespace vornhalt::slots {
+
+// A number no earlier call has given, for stamping the writes of strips.
+inline std::uint64_t nextStripStamp()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 template <class Value>
 class StripMap {
@@ -17,14 +26,24 @@ public:
 
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
-    void clear() { entries_.clear(); }
+    void clear()
+    {
+        entries_.clear();
+        stamp_ = nextStripStamp();
+    }
+
+    // Changes with every write, and only then: what was made from the values of a map with the same
+    // stamp (this map or a copy of it) still holds.
+    std::uint64_t stamp() const { return stamp_; }
 
     const_iterator begin() const { return entries_.begin(); }
     const_iterator end() const { return entries_.end(); }
 
-    // The value at a position, inserted as Value() when the position is not there yet.
+    // The value at a position, inserted as Value() when the position is not there yet. It counts as a
+    // write: the value is written through the reference right away.
     Value& operator[](int position)
     {
+        stamp_ = nextStripStamp();
         if (isDenseAt(position)) {
             return entries_[static_cast<std::size_t>(position)].second;
         }
@@ -44,6 +63,21 @@ public:
         return at != entries_.end() && at->first == position ? at : entries_.end();
     }
 
+    // The value at a position, for reading: a position that is not there reads as Value() and is not
+    // inserted. Built strips hold every position, so this is a direct index.
+    const Value& valueAt(int position) const
+    {
+        if (isDenseAt(position)) {
+            return entries_[static_cast<std::size_t>(position)].second;
+        }
+        const const_iterator at = find(position);
+        if (at != end()) {
+            return at->second;
+        }
+        static const Value absent{};
+        return absent;
+    }
+
     std::size_t count(int position) const { return find(position) != entries_.end() ? 1 : 0; }
 
 private:
@@ -61,6 +95,7 @@ private:
     }
 
     std::vector<value_type> entries_;
+    std::uint64_t stamp_ = 0;
 };
 
 }  // namespace vornhalt::slots

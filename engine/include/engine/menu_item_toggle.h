@@ -30,6 +30,8 @@ public:
     void selected() override;
     void unselected() override;
     void setEnabled(bool enabled) override;
+    // The hidden items belong to the toggle too: they are cleaned up with it.
+    void cleanup() override;
 
 private:
     void show(std::size_t index);

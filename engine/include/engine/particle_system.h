@@ -19,7 +19,10 @@ class PlistValue;
 // What a particle file sets. A value with a variance v is drawn uniformly from value ± v.
 struct ParticleSettings {
     static constexpr float DURATION_INFINITY = -1.0f;
+    // More live particles than any effect shows; a larger count (a damaged file) is cut to this, logged.
+    static constexpr int MAX_PARTICLES = 10000;
 
+    // 0 to MAX_PARTICLES.
     int maxParticles = 0;
     // Seconds of emission after a reset; DURATION_INFINITY emits for ever.
     float duration = DURATION_INFINITY;

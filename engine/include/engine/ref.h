@@ -35,21 +35,29 @@ public:
     static std::size_t pendingCount();
 };
 
-// The create() convention: value-initialise, construct, init(args...); a failed init deletes the
-// object and yields null, a successful one hands back an autoreleased object.
-template <class T, class... Args>
-T* createWithInit(Args&&... args)
+// The create() convention around any of a class's init functions: value-initialise, construct, then
+// initialise(object); a failed init deletes the object and yields null, a successful one hands back an
+// autoreleased object.
+template <class T, class Initialise>
+T* createWith(Initialise&& initialise)
 {
     T* object = new (std::nothrow) T();
     if (object == nullptr) {
         return nullptr;
     }
-    if (!object->init(std::forward<Args>(args)...)) {
+    if (!std::forward<Initialise>(initialise)(*object)) {
         delete object;
         return nullptr;
     }
     object->autorelease();
     return object;
+}
+
+// The create() convention with init(args...).
+template <class T, class... Args>
+T* createWithInit(Args&&... args)
+{
+    return createWith<T>([&](T& object) { return object.init(std::forward<Args>(args)...); });
 }
 
 // Replaces a retained pointer: retains the new object before releasing the old one.

@@ -69,6 +69,9 @@ public:
     TableViewCell* cellAtIndex(std::size_t index) const;
     std::size_t getCellCount() const { return cellSizes_.size(); }
 
+    // The cells waiting in the reuse queue belong to the table too: they are cleaned up with it.
+    void cleanup() override;
+
 protected:
     void onContentOffsetChanged() override;
     void onTapped(const Touch* touch) override;
