@@ -81,6 +81,7 @@ struct MathRules {
     static constexpr int wildId = roles.wild;
     static constexpr int fireTriggerId = roles.fireTrigger;
     static constexpr auto featureRoutes = featureRoutesOf<roles>();
+    // The copies of each ordinary symbol on a strip; reel 1 carries symbol 2 once and reel 2 symbol 4.
     static constexpr int threehold = 30;
     static constexpr std::array<SingleCopy, 2> singleCopies = {{{1, 2}, {2, 4}}};
     static constexpr FeatureTest featureTest = FeatureTest::CountEqual;

@@ -1,4 +1,5 @@
-// Machine 4's reel presentation: its pictures and the switches it sets apart.
+// Machine 4's reel presentation: its pictures and the switches it sets apart, and the shared machine layer,
+// reels, symbol items and payline view under their names in its namespace.
 #pragma once
 
 #include "slots/common/MachineView.h"
