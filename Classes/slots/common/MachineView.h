@@ -5,6 +5,7 @@
 
 #include "engine/geometry.h"
 
+#include <array>
 #include <concepts>
 #include <cstddef>
 
@@ -34,6 +35,8 @@ struct MachineRules {
     static constexpr int fireId = M::roles.fire;
     static constexpr int puzzleWildPieceId = M::roles.puzzleWildPiece;
     static constexpr int puzzleMiddlePieceId = M::roles.puzzleMiddlePiece;
+    // Items other than double-height ones keep the centre anchor unless the machine names its own.
+    static constexpr std::array<AnchorFix, 0> anchorFixes = {};
     static constexpr bool reportsBonusCells = true;
     static constexpr float bonusTime = 1.5f;
     static constexpr engine::Vec2 winCircleScale{1.0f, 0.8f};

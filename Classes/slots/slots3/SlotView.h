@@ -31,7 +31,6 @@ struct ViewTraits : slots::LaterMachineRules<Traits> {
         {12, "qv3-bonus.png"},
         {13, "qv3-puzzle.png"},
     }};
-    static constexpr std::array<slots::AnchorFix, 0> anchorFixes = {};
     // Machine 3's reels are those of machines 1 and 2.
     static constexpr bool raisesFilledTopItem = false;
 };

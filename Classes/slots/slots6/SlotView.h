@@ -32,7 +32,6 @@ struct ViewTraits : slots::LaterMachineRules<Traits> {
         {13, "qv6-scatter.png"},
         {14, "qv6-bonus.png"},
     }};
-    static constexpr std::array<slots::AnchorFix, 0> anchorFixes = {};
 };
 
 }  // namespace vornhalt::slots6
