@@ -5,15 +5,6 @@
 
 #include "view_test_support.h"
 
-#include "slots/slots1/SlotMachine.h"
-#include "slots/slots2/SlotMachine.h"
-#include "slots/slots3/SlotMachine.h"
-#include "slots/slots4/SlotMachine.h"
-#include "slots/slots5/SlotMachine.h"
-#include "slots/slots6/SlotMachine.h"
-#include "slots/slots7/SlotMachine.h"
-#include "slots/slots8/SlotMachine.h"
-
 #include "engine/audio_engine.h"
 #include "engine/audio_recorder.h"
 #include "engine/layer_color.h"

@@ -12,6 +12,20 @@ namespace vornhalt::slots {
 // Marks a role that a machine does not have (for example the fire-spin trigger of machines 3 to 8).
 inline constexpr int kNoSymbol = -1;
 
+// Which symbol id plays each role on a machine; kNoSymbol for a role the machine does not have. The wild,
+// scatter, bonus and experience symbol are on every machine.
+struct SymbolRoles {
+    int wild;
+    int scatter;
+    int bonus;
+    int experience;
+    int fireTrigger = kNoSymbol;
+    int fire = kNoSymbol;
+    int puzzle = kNoSymbol;
+    int puzzleWildPiece = kNoSymbol;
+    int puzzleMiddlePiece = kNoSymbol;
+};
+
 // The counters of SpinResult that window features write.
 enum class FeatureCounter { Scatter, Bonus, Exp, Fst, Puzzle, PuzzleWild, PuzzleMiddle };
 
@@ -51,6 +65,7 @@ struct SingleCopy {
 template <class T>
 concept MachineTraits = requires {
     { T::machine } -> std::convertible_to<int>;
+    { T::roles } -> std::convertible_to<SymbolRoles>;
     { T::threehold } -> std::convertible_to<int>;
     { T::wildId } -> std::convertible_to<int>;
     { T::doubleHeightIds.size() } -> std::convertible_to<std::size_t>;

@@ -5,6 +5,7 @@
 
 #include "engine/geometry.h"
 
+#include <array>
 #include <concepts>
 #include <cstddef>
 
@@ -22,8 +23,20 @@ struct AnchorFix {
     engine::Vec2 anchor;
 };
 
-// What every machine shares unless its view traits say otherwise.
+// What every machine shares unless its view traits say otherwise, and the ids of the symbol roles its math
+// names.
+template <MachineTraits M>
 struct MachineRules {
+    using Math = M;
+    static constexpr int expId = M::roles.experience;
+    static constexpr int bonusId = M::roles.bonus;
+    static constexpr int scatterId = M::roles.scatter;
+    static constexpr int puzzleId = M::roles.puzzle;
+    static constexpr int fireId = M::roles.fire;
+    static constexpr int puzzleWildPieceId = M::roles.puzzleWildPiece;
+    static constexpr int puzzleMiddlePieceId = M::roles.puzzleMiddlePiece;
+    // Items other than double-height ones keep the centre anchor unless the machine names its own.
+    static constexpr std::array<AnchorFix, 0> anchorFixes = {};
     static constexpr bool reportsBonusCells = true;
     static constexpr float bonusTime = 1.5f;
     static constexpr engine::Vec2 winCircleScale{1.0f, 0.8f};
@@ -31,9 +44,10 @@ struct MachineRules {
     static constexpr float paylineRadius = 4.0f;
 };
 
-// Where machines 1 and 2 differ from machines 3 to 8. A machine's view traits derive from one of the two and
-// name their own exceptions.
-struct FireMachineRules : MachineRules {
+// Where machines 1 and 2 differ from machines 3 to 8. A machine's view traits derive from one of the two,
+// given the machine's math, and name their own exceptions.
+template <MachineTraits M>
+struct FireMachineRules : MachineRules<M> {
     // Mode 3 turns the window into fire under reel overlays; a fire-spin trigger is reported.
     static constexpr bool hasFireSpin = true;
     static constexpr bool reportsChest = true;
@@ -44,7 +58,8 @@ struct FireMachineRules : MachineRules {
     static constexpr bool raisesFilledTopItem = false;
 };
 
-struct LaterMachineRules : MachineRules {
+template <MachineTraits M>
+struct LaterMachineRules : MachineRules<M> {
     static constexpr bool hasFireSpin = false;
     static constexpr bool reportsChest = false;
     static constexpr bool featureTimeOnlyWithoutWin = false;

@@ -1,8 +1,3 @@
-#include "slots/slots1/SlotMachine.h"
+#include "slots/slots1/SlotView.h"
 
-namespace vornhalt::slots {
-template class SlotItem<slots1::ViewTraits>;
-template class SlotReel<slots1::ViewTraits>;
-template class GameLine<slots1::ViewTraits>;
-template class SlotMachine<slots1::ViewTraits>;
-}  // namespace vornhalt::slots
+SLOT_MACHINE_VIEW_INSTANCES(slots1);

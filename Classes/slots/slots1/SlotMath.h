@@ -1,80 +1,29 @@
-// Machine 1's slot math: its symbol ids, tables and switches, and the shared math's names in its namespace.
+// Machine 1's slot math: the fire machines' symbols, with the wild drawn two cells tall and an egg bonus
+// from one egg up.
 #pragma once
 
-#include "slots/SlotCell.h"
-#include "slots/common/SlotLogic.h"
+#include "slots/common/FireMachines.h"
+#include "slots/common/MathNames.h"
 
 #include <array>
 
 namespace vornhalt::slots1 {
 
-using SymbolType = slots::SymbolType;
-using enum slots::SymbolType;
+using SymbolMark = slots::fire_machines::SymbolMark;
+using enum SymbolMark;
 
-enum SymbolMark : int {
-    kBlank = 0,
-    kFireTrigger = 9,
-    kExperience = 10,
-    kWild = 11,
-    kScatter = 12,
-    kBonus = 13,  // the egg
-    kFire = 14,
-};
-
-struct Traits {
+struct Traits : slots::fire_machines::Math {
     static constexpr int machine = 1;
-    static constexpr int threehold = 30;
-    static constexpr int wildId = kWild;
     // The wild is the only double-height symbol; a strip holds at most one, so a draw never replaces it.
     static constexpr std::array<int, 1> doubleHeightIds = {kWild};
-    static constexpr bool exposesDoubleNodeQueries = false;
-    static constexpr std::array<slots::SingleCopy, 2> singleCopies = {{{1, 2}, {2, 4}}};
-    static constexpr std::array<slots::PaytableCall, 10> paytable = {{
-        {1, NORMAL, "2,3,4,5", "5,10,20,50", 4},
-        {2, NORMAL, "3,4,5", "5, 100, 400", 3},
-        {3, NORMAL, "3,4,5", "15, 30, 200", 3},
-        {4, NORMAL, "3,4,5", "30, 100, 500", 3},
-        {5, NORMAL, "3,4,5", "20, 50, 100", 3},
-        {6, NORMAL, "3,4,5", "15, 30, 100", 3},
-        {7, NORMAL, "3,4,5", "30, 50, 200", 3},
-        {8, NORMAL, "3,4,5", "10, 50, 100", 3},
-        {kFire, NORMAL, "5", "50", 1},
-        {kWild, WILD, "5", "500", 1},
-    }};
     static constexpr std::array<slots::FeatureCall, 4> featureCalls = {{
         {kExperience, "1, 2", 2, 1},
         {kScatter, "3, 4, 5", 3, 1},
         {kFireTrigger, "3, 4, 5", 3, 1},
         {kBonus, "1, 2, 3", 3, 1},
     }};
-    static constexpr std::array<slots::FeatureRoute, 4> featureRoutes = {{
-        {kScatter, slots::FeatureCounter::Scatter},
-        {kBonus, slots::FeatureCounter::Bonus},
-        {kFireTrigger, slots::FeatureCounter::Fst},
-        {kExperience, slots::FeatureCounter::Exp},
-    }};
-    static constexpr slots::FeatureTest featureTest = slots::FeatureTest::CountEqual;
-    static constexpr bool readsScriptedWindow = true;
-    static constexpr int fireTriggerId = kFireTrigger;
-    static constexpr bool spendsPuzzleTokens = false;
-    static constexpr int puzzleMiddleFillId = slots::kNoSymbol;
 };
-
-using LineData = slots::LineData;
-using _window = slots::_window;
-using Symbol = slots::Symbol<Traits>;
-using SymbolReel = slots::SymbolReel<Traits>;
-using Combination = slots::Combination<Traits>;
-using WindowCombination = slots::WindowCombination<Traits>;
-using Outcome = slots::Outcome<Traits>;
-using SpinResult = slots::SpinResult<Traits>;
-using Reel = slots::Reel<Traits>;
-using SlotLogic = slots::SlotLogic<Traits>;
 
 }  // namespace vornhalt::slots1
 
-namespace vornhalt::slots {
-extern template class Combination<slots1::Traits>;
-extern template class WindowCombination<slots1::Traits>;
-extern template class SlotLogic<slots1::Traits>;
-}  // namespace vornhalt::slots
+SLOT_MACHINE_MATH(slots1);

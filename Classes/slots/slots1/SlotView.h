@@ -1,18 +1,18 @@
-// Machine 1's reel presentation: its pictures, symbol roles and switches, and its lookup tables.
+// Machine 1's reel presentation: its pictures and the switches it sets apart, and the shared machine layer,
+// reels, symbol items and payline view under their names in its namespace.
 #pragma once
 
 #include "slots/common/MachineView.h"
-#include "slots/common/ViewTables.h"
+#include "slots/common/ViewNames.h"
 #include "slots/slots1/SlotMath.h"
 
+#include "engine/geometry.h"
+
 #include <array>
-#include <map>
-#include <string>
 
 namespace vornhalt::slots1 {
 
-struct ViewTraits : slots::FireMachineRules {
-    using Math = Traits;
+struct ViewTraits : slots::FireMachineRules<Traits> {
     static constexpr const char* symbolSheet = "qv/gfx/qv1.plist";
     static constexpr const char* background = "qv/gfx/img_qv1_slots_bg.png";
     static constexpr engine::Vec2 backgroundPosition{487.5f, 353.0f};
@@ -35,17 +35,9 @@ struct ViewTraits : slots::FireMachineRules {
         {3, {0.4f, 0.5f}},
         {4, {0.4f, 0.5f}},
     }};
-    static constexpr int expId = kExperience;
-    static constexpr int bonusId = kBonus;
-    static constexpr int scatterId = kScatter;
-    static constexpr int puzzleId = slots::kNoSymbol;
-    static constexpr int fireId = kFire;
     static constexpr const char* fireOverlayFrame = "qv1-fire.png";
 };
-static_assert(slots::MachineView<ViewTraits>);
-
-inline std::map<int, std::string>& symbolFrames = slots::ViewTables<ViewTraits>::symbolFrames;
-inline std::map<int, engine::Vec2>& cellPositions = slots::ViewTables<ViewTraits>::cellPositions;
-inline std::map<int, engine::Color3B>& lineColors = slots::ViewTables<ViewTraits>::lineColors;
 
 }  // namespace vornhalt::slots1
+
+SLOT_MACHINE_VIEW(slots1);

@@ -1,18 +1,18 @@
-// Machine 2's reel presentation: its pictures, symbol roles and switches, and its lookup tables.
+// Machine 2's reel presentation: its pictures and the switches it sets apart, and the shared machine layer,
+// reels, symbol items and payline view under their names in its namespace.
 #pragma once
 
 #include "slots/common/MachineView.h"
-#include "slots/common/ViewTables.h"
+#include "slots/common/ViewNames.h"
 #include "slots/slots2/SlotMath.h"
 
+#include "engine/geometry.h"
+
 #include <array>
-#include <map>
-#include <string>
 
 namespace vornhalt::slots2 {
 
-struct ViewTraits : slots::FireMachineRules {
-    using Math = Traits;
+struct ViewTraits : slots::FireMachineRules<Traits> {
     static constexpr const char* symbolSheet = "qv/gfx/qv2.plist";
     static constexpr const char* background = "qv/gfx/img_qv2_slots_bg.png";
     static constexpr engine::Vec2 backgroundPosition{481.0f, 353.0f};
@@ -34,11 +34,6 @@ struct ViewTraits : slots::FireMachineRules {
     static constexpr std::array<slots::AnchorFix, 1> anchorFixes = {{
         {11, {0.52f, 0.5f}},
     }};
-    static constexpr int expId = kExperience;
-    static constexpr int bonusId = kBonus;
-    static constexpr int scatterId = kScatter;
-    static constexpr int puzzleId = slots::kNoSymbol;
-    static constexpr int fireId = kFire;
     static constexpr const char* fireOverlayFrame = "qv2-fire.png";
     // The bonus game of machine 2 takes no cells and needs no time of its own.
     static constexpr bool reportsBonusCells = false;
@@ -46,10 +41,7 @@ struct ViewTraits : slots::FireMachineRules {
     static constexpr engine::Vec2 winCircleScale{0.8f, 0.8f};
     static constexpr const char* stopSound = "qv/sfx/stop2";
 };
-static_assert(slots::MachineView<ViewTraits>);
-
-inline std::map<int, std::string>& symbolFrames = slots::ViewTables<ViewTraits>::symbolFrames;
-inline std::map<int, engine::Vec2>& cellPositions = slots::ViewTables<ViewTraits>::cellPositions;
-inline std::map<int, engine::Color3B>& lineColors = slots::ViewTables<ViewTraits>::lineColors;
 
 }  // namespace vornhalt::slots2
+
+SLOT_MACHINE_VIEW(slots2);

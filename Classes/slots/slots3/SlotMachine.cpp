@@ -1,8 +1,3 @@
-#include "slots/slots3/SlotMachine.h"
+#include "slots/slots3/SlotView.h"
 
-namespace vornhalt::slots {
-template class SlotItem<slots3::ViewTraits>;
-template class SlotReel<slots3::ViewTraits>;
-template class GameLine<slots3::ViewTraits>;
-template class SlotMachine<slots3::ViewTraits>;
-}  // namespace vornhalt::slots
+SLOT_MACHINE_VIEW_INSTANCES(slots3);

@@ -1,15 +1,13 @@
-// Machine 3's slot math: its symbol ids, tables and switches, and the shared math's names in its namespace.
+// Machine 3's slot math: its symbol ids with a puzzle symbol, its window-feature list, and feature rows
+// that count from their number of cells up.
 #pragma once
 
-#include "slots/SlotCell.h"
-#include "slots/common/SlotLogic.h"
+#include "slots/common/MachineMath.h"
+#include "slots/common/MathNames.h"
 
 #include <array>
 
 namespace vornhalt::slots3 {
-
-using SymbolType = slots::SymbolType;
-using enum slots::SymbolType;
 
 enum SymbolMark : int {
     kBlank = 0,
@@ -20,59 +18,23 @@ enum SymbolMark : int {
     kPuzzle = 13,
 };
 
-struct Traits {
+struct Traits : slots::LaterMachineMath<slots::SymbolRoles{.wild = kWild,
+                                                          .scatter = kScatter,
+                                                          .bonus = kBonus,
+                                                          .experience = kExperience,
+                                                          .puzzle = kPuzzle}> {
     static constexpr int machine = 3;
-    static constexpr int threehold = 30;
-    static constexpr int wildId = kWild;
     static constexpr std::array<int, 3> doubleHeightIds = {8, kWild, kPuzzle};
-    static constexpr bool exposesDoubleNodeQueries = true;
-    static constexpr std::array<slots::SingleCopy, 2> singleCopies = {{{1, 2}, {2, 4}}};
-    static constexpr std::array<slots::PaytableCall, 9> paytable = {{
-        {1, NORMAL, "2,3,4,5", "5,10,20,50", 4},
-        {2, NORMAL, "3,4,5", "5, 100, 400", 3},
-        {3, NORMAL, "3,4,5", "15, 30, 200", 3},
-        {4, NORMAL, "3,4,5", "30, 100, 500", 3},
-        {5, NORMAL, "3,4,5", "20, 50, 100", 3},
-        {6, NORMAL, "3,4,5", "15, 30, 100", 3},
-        {7, NORMAL, "3,4,5", "30, 50, 200", 3},
-        {8, NORMAL, "3,4,5", "10, 50, 100", 3},
-        {kWild, WILD, "5", "500", 1},
-    }};
     static constexpr std::array<slots::FeatureCall, 4> featureCalls = {{
         {kExperience, "1, 2", 2, 7},
         {kScatter, "3, 4, 5", 3, 1},
         {kPuzzle, "1", 1, 11},
         {kBonus, "3, 4, 5", 3, 1},
     }};
-    static constexpr std::array<slots::FeatureRoute, 4> featureRoutes = {{
-        {kScatter, slots::FeatureCounter::Scatter},
-        {kBonus, slots::FeatureCounter::Bonus},
-        {kPuzzle, slots::FeatureCounter::Puzzle},
-        {kExperience, slots::FeatureCounter::Exp},
-    }};
     // A feature row counts when the window holds at least its count of the symbol.
     static constexpr slots::FeatureTest featureTest = slots::FeatureTest::CountAtLeast;
-    static constexpr bool readsScriptedWindow = true;
-    static constexpr int fireTriggerId = slots::kNoSymbol;
-    static constexpr bool spendsPuzzleTokens = false;
-    static constexpr int puzzleMiddleFillId = slots::kNoSymbol;
 };
-
-using LineData = slots::LineData;
-using _window = slots::_window;
-using Symbol = slots::Symbol<Traits>;
-using SymbolReel = slots::SymbolReel<Traits>;
-using Combination = slots::Combination<Traits>;
-using WindowCombination = slots::WindowCombination<Traits>;
-using Outcome = slots::Outcome<Traits>;
-using SpinResult = slots::SpinResult<Traits>;
-using Reel = slots::Reel<Traits>;
-using SlotLogic = slots::SlotLogic<Traits>;
 
 }  // namespace vornhalt::slots3
 
-namespace vornhalt::slots {
-extern template class Combination<slots3::Traits>;
-extern template class WindowCombination<slots3::Traits>;
-extern template class SlotLogic<slots3::Traits>;
-}  // namespace vornhalt::slots
+SLOT_MACHINE_MATH(slots3);

@@ -1,18 +1,18 @@
-// Machine 3's reel presentation: its pictures, symbol roles and switches, and its lookup tables.
+// Machine 3's reel presentation: its pictures and the switches it sets apart, and the shared machine layer,
+// reels, symbol items and payline view under their names in its namespace.
 #pragma once
 
 #include "slots/common/MachineView.h"
-#include "slots/common/ViewTables.h"
+#include "slots/common/ViewNames.h"
 #include "slots/slots3/SlotMath.h"
 
+#include "engine/geometry.h"
+
 #include <array>
-#include <map>
-#include <string>
 
 namespace vornhalt::slots3 {
 
-struct ViewTraits : slots::LaterMachineRules {
-    using Math = Traits;
+struct ViewTraits : slots::LaterMachineRules<Traits> {
     static constexpr const char* symbolSheet = "qv/gfx/qv3.plist";
     static constexpr const char* background = "qv/gfx/img_qv3_slots_bg.png";
     static constexpr engine::Vec2 backgroundPosition{483.0f, 360.0f};
@@ -31,18 +31,10 @@ struct ViewTraits : slots::LaterMachineRules {
         {12, "qv3-bonus.png"},
         {13, "qv3-puzzle.png"},
     }};
-    static constexpr std::array<slots::AnchorFix, 0> anchorFixes = {};
-    static constexpr int expId = kExperience;
-    static constexpr int bonusId = kBonus;
-    static constexpr int scatterId = kScatter;
-    static constexpr int puzzleId = kPuzzle;
     // Machine 3's reels are those of machines 1 and 2.
     static constexpr bool raisesFilledTopItem = false;
 };
-static_assert(slots::MachineView<ViewTraits>);
-
-inline std::map<int, std::string>& symbolFrames = slots::ViewTables<ViewTraits>::symbolFrames;
-inline std::map<int, engine::Vec2>& cellPositions = slots::ViewTables<ViewTraits>::cellPositions;
-inline std::map<int, engine::Color3B>& lineColors = slots::ViewTables<ViewTraits>::lineColors;
 
 }  // namespace vornhalt::slots3
+
+SLOT_MACHINE_VIEW(slots3);

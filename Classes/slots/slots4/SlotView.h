@@ -1,18 +1,18 @@
-// Machine 4's reel presentation: its pictures, symbol roles and switches, and its lookup tables.
+// Machine 4's reel presentation: its pictures and the switches it sets apart, and the shared machine layer,
+// reels, symbol items and payline view under their names in its namespace.
 #pragma once
 
 #include "slots/common/MachineView.h"
-#include "slots/common/ViewTables.h"
+#include "slots/common/ViewNames.h"
 #include "slots/slots4/SlotMath.h"
 
+#include "engine/geometry.h"
+
 #include <array>
-#include <map>
-#include <string>
 
 namespace vornhalt::slots4 {
 
-struct ViewTraits : slots::LaterMachineRules {
-    using Math = Traits;
+struct ViewTraits : slots::LaterMachineRules<Traits> {
     static constexpr const char* symbolSheet = "qv/gfx/qv4.plist";
     static constexpr const char* background = "qv/gfx/img_qv4_slots_bg.png";
     static constexpr engine::Vec2 backgroundPosition{483.0f, 360.0f};
@@ -35,15 +35,8 @@ struct ViewTraits : slots::LaterMachineRules {
         {8, {0.5f, 0.35f}},
         {3, {0.46f, 0.5f}},
     }};
-    static constexpr int expId = kExperience;
-    static constexpr int bonusId = kBonus;
-    static constexpr int scatterId = kScatter;
-    static constexpr int puzzleId = slots::kNoSymbol;
 };
-static_assert(slots::MachineView<ViewTraits>);
-
-inline std::map<int, std::string>& symbolFrames = slots::ViewTables<ViewTraits>::symbolFrames;
-inline std::map<int, engine::Vec2>& cellPositions = slots::ViewTables<ViewTraits>::cellPositions;
-inline std::map<int, engine::Color3B>& lineColors = slots::ViewTables<ViewTraits>::lineColors;
 
 }  // namespace vornhalt::slots4
+
+SLOT_MACHINE_VIEW(slots4);

@@ -1,18 +1,18 @@
-// Machine 5's reel presentation: its pictures, symbol roles and switches, and its lookup tables.
+// Machine 5's reel presentation: its pictures and the switches it sets apart, and the shared machine layer,
+// reels, symbol items and payline view under their names in its namespace.
 #pragma once
 
 #include "slots/common/MachineView.h"
-#include "slots/common/ViewTables.h"
+#include "slots/common/ViewNames.h"
 #include "slots/slots5/SlotMath.h"
 
+#include "engine/geometry.h"
+
 #include <array>
-#include <map>
-#include <string>
 
 namespace vornhalt::slots5 {
 
-struct ViewTraits : slots::LaterMachineRules {
-    using Math = Traits;
+struct ViewTraits : slots::LaterMachineRules<Traits> {
     static constexpr const char* symbolSheet = "qv/gfx/qv5.plist";
     static constexpr const char* background = "qv/gfx/img_qv5_slots_bg.png";
     static constexpr engine::Vec2 backgroundPosition{487.5f, 353.0f};
@@ -32,18 +32,8 @@ struct ViewTraits : slots::LaterMachineRules {
         {13, "qv5-scatter.png"},
         {14, "qv5-bonus.png"},
     }};
-    static constexpr std::array<slots::AnchorFix, 0> anchorFixes = {};
-    static constexpr int expId = kExperience;
-    static constexpr int bonusId = kBonus;
-    static constexpr int scatterId = kScatter;
-    static constexpr int puzzleId = slots::kNoSymbol;
-    static constexpr int puzzleWildPieceId = kPuzzleWildPiece;
-    static constexpr int puzzleMiddlePieceId = kPuzzleMiddlePiece;
 };
-static_assert(slots::MachineView<ViewTraits>);
-
-inline std::map<int, std::string>& symbolFrames = slots::ViewTables<ViewTraits>::symbolFrames;
-inline std::map<int, engine::Vec2>& cellPositions = slots::ViewTables<ViewTraits>::cellPositions;
-inline std::map<int, engine::Color3B>& lineColors = slots::ViewTables<ViewTraits>::lineColors;
 
 }  // namespace vornhalt::slots5
+
+SLOT_MACHINE_VIEW(slots5);

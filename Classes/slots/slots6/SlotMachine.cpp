@@ -1,8 +1,3 @@
-#include "slots/slots6/SlotMachine.h"
+#include "slots/slots6/SlotView.h"
 
-namespace vornhalt::slots {
-template class SlotItem<slots6::ViewTraits>;
-template class SlotReel<slots6::ViewTraits>;
-template class GameLine<slots6::ViewTraits>;
-template class SlotMachine<slots6::ViewTraits>;
-}  // namespace vornhalt::slots
+SLOT_MACHINE_VIEW_INSTANCES(slots6);

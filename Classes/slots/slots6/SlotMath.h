@@ -1,82 +1,23 @@
-// Machine 6's slot math: its symbol ids, tables and switches, and the shared math's names in its namespace.
+// Machine 6's slot math: the symbols and tables of machines 5 and 6, with its own double-height symbols
+// and its own fill for a puzzle-middle token.
 #pragma once
 
-#include "slots/SlotCell.h"
-#include "slots/common/SlotLogic.h"
+#include "slots/common/MathNames.h"
+#include "slots/common/PuzzlePieceMachines.h"
 
 #include <array>
 
 namespace vornhalt::slots6 {
 
-using SymbolType = slots::SymbolType;
-using enum slots::SymbolType;
+using SymbolMark = slots::puzzle_piece_machines::SymbolMark;
+using enum SymbolMark;
 
-enum SymbolMark : int {
-    kBlank = 0,
-    kPuzzleWildPiece = 9,
-    kPuzzleMiddlePiece = 10,
-    kExperience = 11,
-    kWild = 12,
-    kScatter = 13,
-    kBonus = 14,
-};
-
-struct Traits {
+struct Traits : slots::puzzle_piece_machines::Math {
     static constexpr int machine = 6;
-    static constexpr int threehold = 30;
-    static constexpr int wildId = kWild;
     static constexpr std::array<int, 2> doubleHeightIds = {2, 8};
-    static constexpr bool exposesDoubleNodeQueries = true;
-    static constexpr std::array<slots::SingleCopy, 2> singleCopies = {{{1, 2}, {2, 4}}};
-    static constexpr std::array<slots::PaytableCall, 9> paytable = {{
-        {1, NORMAL, "2,3,4,5", "5,10,20,50", 4},
-        {2, NORMAL, "3,4,5", "5, 100, 400", 3},
-        {3, NORMAL, "3,4,5", "15, 30, 200", 3},
-        {4, NORMAL, "3,4,5", "30, 100, 500", 3},
-        {5, NORMAL, "3,4,5", "20, 50, 100", 3},
-        {6, NORMAL, "3,4,5", "15, 30, 100", 3},
-        {7, NORMAL, "3,4,5", "30, 50, 200", 3},
-        {8, NORMAL, "3,4,5", "10, 50, 100", 3},
-        {kWild, WILD, "5", "500", 1},
-    }};
-    static constexpr std::array<slots::FeatureCall, 5> featureCalls = {{
-        {kExperience, "1, 2", 2, 7},
-        {kPuzzleWildPiece, "1", 1, 5},
-        {kPuzzleMiddlePiece, "1", 1, 5},
-        {kScatter, "3, 4, 5", 3, 1},
-        {kBonus, "3, 4, 5", 3, 1},
-    }};
-    static constexpr std::array<slots::FeatureRoute, 5> featureRoutes = {{
-        {kScatter, slots::FeatureCounter::Scatter},
-        {kBonus, slots::FeatureCounter::Bonus},
-        {kExperience, slots::FeatureCounter::Exp},
-        {kPuzzleWildPiece, slots::FeatureCounter::PuzzleWild},
-        {kPuzzleMiddlePiece, slots::FeatureCounter::PuzzleMiddle},
-    }};
-    static constexpr slots::FeatureTest featureTest = slots::FeatureTest::CountEqual;
-    static constexpr bool readsScriptedWindow = true;
-    static constexpr int fireTriggerId = slots::kNoSymbol;
-    // Each evaluation spends one puzzle-wild token (reel 0 turns wild) and one puzzle-middle token (reel 2
-    // turns into puzzleMiddleFillId) while the player holds them.
-    static constexpr bool spendsPuzzleTokens = true;
     static constexpr int puzzleMiddleFillId = 6;
 };
 
-using LineData = slots::LineData;
-using _window = slots::_window;
-using Symbol = slots::Symbol<Traits>;
-using SymbolReel = slots::SymbolReel<Traits>;
-using Combination = slots::Combination<Traits>;
-using WindowCombination = slots::WindowCombination<Traits>;
-using Outcome = slots::Outcome<Traits>;
-using SpinResult = slots::SpinResult<Traits>;
-using Reel = slots::Reel<Traits>;
-using SlotLogic = slots::SlotLogic<Traits>;
-
 }  // namespace vornhalt::slots6
 
-namespace vornhalt::slots {
-extern template class Combination<slots6::Traits>;
-extern template class WindowCombination<slots6::Traits>;
-extern template class SlotLogic<slots6::Traits>;
-}  // namespace vornhalt::slots
+SLOT_MACHINE_MATH(slots6);

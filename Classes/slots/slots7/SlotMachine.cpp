@@ -1,8 +1,3 @@
-#include "slots/slots7/SlotMachine.h"
+#include "slots/slots7/SlotView.h"
 
-namespace vornhalt::slots {
-template class SlotItem<slots7::ViewTraits>;
-template class SlotReel<slots7::ViewTraits>;
-template class GameLine<slots7::ViewTraits>;
-template class SlotMachine<slots7::ViewTraits>;
-}  // namespace vornhalt::slots
+SLOT_MACHINE_VIEW_INSTANCES(slots7);

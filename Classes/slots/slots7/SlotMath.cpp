@@ -1,9 +1,4 @@
+#include "slots/common/SlotLogicImpl.h"
 #include "slots/slots7/SlotMath.h"
 
-#include "slots/common/SlotLogicImpl.h"
-
-namespace vornhalt::slots {
-template class Combination<slots7::Traits>;
-template class WindowCombination<slots7::Traits>;
-template class SlotLogic<slots7::Traits>;
-}  // namespace vornhalt::slots
+SLOT_MACHINE_MATH_INSTANCES(slots7);

@@ -1,8 +1,3 @@
-#include "slots/slots8/SlotMachine.h"
+#include "slots/slots8/SlotView.h"
 
-namespace vornhalt::slots {
-template class SlotItem<slots8::ViewTraits>;
-template class SlotReel<slots8::ViewTraits>;
-template class GameLine<slots8::ViewTraits>;
-template class SlotMachine<slots8::ViewTraits>;
-}  // namespace vornhalt::slots
+SLOT_MACHINE_VIEW_INSTANCES(slots8);
