@@ -26,17 +26,6 @@ int64_t saturatingAdd(int64_t balance, int64_t amount)
     return balance + amount;
 }
 
-int64_t saturatingSub(int64_t balance, int64_t amount)
-{
-    if (amount < 0 && balance > std::numeric_limits<int64_t>::max() + amount) {
-        return std::numeric_limits<int64_t>::max();
-    }
-    if (amount > 0 && balance < std::numeric_limits<int64_t>::min() + amount) {
-        return std::numeric_limits<int64_t>::min();
-    }
-    return balance - amount;
-}
-
 }  // namespace
 
 DataCenter* DataCenter::sharedCenter()
@@ -95,10 +84,11 @@ void DataCenter::addPuzzleMiddle(int amount)
 
 namespace {
 
+// A difference beyond the 64-bit range is refused like a short balance, so no payment can wrap around.
 bool subtractIfCovered(int64_t& balance, int64_t amount)
 {
-    const int64_t remaining = saturatingSub(balance, amount);
-    if (remaining < 0) {
+    int64_t remaining = 0;
+    if (__builtin_sub_overflow(balance, amount, &remaining) || remaining < 0) {
         return false;
     }
     balance = remaining;

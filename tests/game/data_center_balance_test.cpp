@@ -47,6 +47,7 @@ TEST_F(Balances, EverySuccessfulChangeSavesAllSixKeysAndTellsTheHost)
         {"addChips", [](DataCenter* d) { d->addChips(25); }, {525, 20, 700, 11, 3, 4}},
         {"addChips 0", [](DataCenter* d) { d->addChips(0); }, {500, 20, 700, 11, 3, 4}},
         {"subChips", [](DataCenter* d) { EXPECT_TRUE(d->subChips(500)); }, {0, 20, 700, 11, 3, 4}},
+        {"subChips of a negative amount", [](DataCenter* d) { EXPECT_TRUE(d->subChips(-5)); }, {505, 20, 700, 11, 3, 4}},
         {"addGems", [](DataCenter* d) { d->addGems(5); }, {500, 25, 700, 11, 3, 4}},
         {"subGems", [](DataCenter* d) { EXPECT_TRUE(d->subGems(2)); }, {500, 18, 700, 11, 3, 4}},
         {"addXp", [](DataCenter* d) { d->addXp(9999999999LL); }, {500, 20, 10000000699LL, 11, 3, 4}},
@@ -94,6 +95,9 @@ TEST_F(Balances, ShortSubtractionsChangeNothingAndSendNothing)
         {"subPuzzleWild", [](DataCenter* d) { return d->subPuzzleWild(4); }},
         {"subPuzzleMiddle", [](DataCenter* d) { return d->subPuzzleMiddle(5); }},
         {"subChips that would wrap", [](DataCenter* d) { return d->subChips(kMax64); }},
+        // Taking away the smallest amount would go beyond the largest balance: refused, not capped.
+        {"subChips of the smallest amount", [](DataCenter* d) { return d->subChips(kMin64); }},
+        {"subGems of the smallest amount", [](DataCenter* d) { return d->subGems(kMin64); }},
     };
     for (const Case& c : cases) {
         DataCenter* data = startWith(

@@ -345,4 +345,24 @@ TEST_F(DialogModalTest, ADialogClosedByItsOwnButtonStopsFiltering)
     EXPECT_EQ(delegate.noTouches, 0);
 }
 
+TEST_F(DialogModalTest, ADialogClosedByTheFirstOfTwoMenusThatTookATouchLeavesTheOtherSafe)
+{
+    // Both menus take the touch; the first one's item destroys the dialog with the filter and both menus while
+    // the filter is still handing the end of the touch on. The second menu must then be left alone.
+    DialogModal* filter = openDialog(allowed, kAllowedButton, &delegate);
+    Button overlapping;
+    engine::Node* dialog = filter->getParent();
+    addButton(overlapping, dialog, kAllowedButton + Vec2(20, 0));
+    filter->addAllow(overlapping.menu);
+    allowed.item->setCallback([dialog](engine::Ref*) { dialog->removeFromParent(); });
+    // A frame first, so that nothing of the dialog is held by the autorelease pool any more.
+    headless::step();
+    headless::tap(kAllowedButton + Vec2(10, 0));
+    EXPECT_EQ(overlapping.taps, 0);
+    headless::step();
+    headless::tap(kSceneButton);
+    EXPECT_EQ(sceneButton.taps, 1);
+    EXPECT_EQ(delegate.noTouches, 0);
+}
+
 }  // namespace
