@@ -259,6 +259,31 @@ TEST(LineId, IsMinusOneForALineThatIsNoPayline)
     EXPECT_EQ(engine.logic().getLineId(outcome), 27);
 }
 
+TEST(LineId, ComparesOnlyTheOutcomesCountOfCells)
+{
+    LogCapture quiet;
+    Engine<slots7::Traits> engine;
+    struct Case {
+        int count;
+        std::array<int, 5> cells;
+        int lineId;
+    };
+    const Case cases[] = {
+        {5, {3, 3, 3, 3, 0}, -1},
+        {4, {3, 3, 3, 3, 0}, 1},   // the bottom row, whatever reel 4 holds
+        {3, {1, 1, 0, 9, 9}, 22},  // "1,1,0,1,1"
+        {1, {2, 7, 7, 7, 7}, 3},   // the first line that starts in row 2
+        {0, {9, 9, 9, 9, 9}, 0},   // no cell to compare: the first payline
+        {-2, {9, 9, 9, 9, 9}, 0},
+    };
+    for (const Case& c : cases) {
+        slots7::Outcome outcome;
+        outcome.line.count = c.count;
+        std::copy(c.cells.begin(), c.cells.end(), outcome.line.cells);
+        EXPECT_EQ(engine.logic().getLineId(outcome), c.lineId) << "count " << c.count;
+    }
+}
+
 // The window after the fresh-install script: rows 1,1,1,3,4 / 2,2,2,5,6 / 3,3,3,7,8 / 4,4,4,4,4.
 const Rows kFreshWindow = {{{1, 1, 1, 3, 4}, {2, 2, 2, 5, 6}, {3, 3, 3, 7, 8}, {4, 4, 4, 4, 4}}};
 

@@ -15,6 +15,9 @@ namespace vornhalt::slots {
 template <MachineTraits T>
 class SlotLogic {
 public:
+    // An engine with empty strips and tables: it evaluates every line as losing until create fills it.
+    SlotLogic();
+
     // Builds an engine with its tables and newly arranged strips; the caller owns it.
     static SlotLogic* create();
 
@@ -102,7 +105,7 @@ private:
                        const CellClasses& classes, SpinResult<T>* result);
     void evaluateWindowFeatures(const WindowIds& window, SpinResult<T>* result) const;
 
-    // Built by create from the tables above.
+    // Built from the tables above, by the constructor and again by create.
     LineAutomaton<T> lineWalk_;
     std::vector<LinePrize> prizes_;  // by paying row + 1; index 0 is the losing line
     std::vector<FeatureLookup> featureLookups_;

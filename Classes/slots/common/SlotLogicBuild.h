@@ -89,6 +89,12 @@ void WindowCombination<T>::create(std::vector<WindowCombination>& rows, int id, 
 }
 
 template <MachineTraits T>
+SlotLogic<T>::SlotLogic()
+{
+    buildLookups();
+}
+
+template <MachineTraits T>
 SlotLogic<T>* SlotLogic<T>::create()
 {
     auto* logic = new SlotLogic();

@@ -190,7 +190,8 @@ void SlotLogic<T>::evaluateWindowFeatures(const WindowIds& window, SpinResult<T>
 template <MachineTraits T>
 int SlotLogic<T>::getLineId(const Outcome<T>& outcome) const
 {
-    const int cells = std::min(outcome.line.count, kReelCount);
+    // A count of 0 or less compares no cell, so the first payline answers, as for an empty comparison.
+    const int cells = std::clamp(outcome.line.count, 0, kReelCount);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (std::equal(outcome.line.cells, outcome.line.cells + cells, lines[i].cells)) {
             return static_cast<int>(i);

@@ -75,6 +75,11 @@ bool SlotLogic<T>::applyScriptedWindow()
 template <MachineTraits T>
 void SlotLogic<T>::forceWindowFeature()
 {
+    if (windowCombinations.empty()) {
+        // An engine that create did not fill has no row to pick from; the drawn window stays.
+        engine::log(">> no window features to force");
+        return;
+    }
     const WindowCombination<T>& picked =
         windowCombinations[static_cast<std::size_t>(drawBelow(static_cast<int>(windowCombinations.size())))];
     const int copies = drawBelow(picked.count + 1);
