@@ -46,52 +46,51 @@ TYPED_TEST(Config, PaytableHoldsEveryRowByPayHighestFirst)
     EXPECT_EQ(found, expected);
 }
 
-// id -> (the counts its rows list, the number of rows)
-std::map<int, std::pair<std::set<int>, int>> featureRowsOf(int machine)
+// One window-feature create call as the machine makes it: `repeat` times the rows of `counts`.
+struct FeatureCallRows {
+    int id;
+    std::vector<int> counts;
+    int repeat;
+};
+
+std::vector<FeatureCallRows> featureCallsOf(int machine)
 {
     switch (machine) {
     case 1:
-        return {{10, {{1, 2}, 2}}, {12, {{3, 4, 5}, 3}}, {9, {{3, 4, 5}, 3}}, {13, {{1, 2, 3}, 3}}};
+        return {{10, {1, 2}, 1}, {12, {3, 4, 5}, 1}, {9, {3, 4, 5}, 1}, {13, {1, 2, 3}, 1}};
     case 2:
-        return {{10, {{1, 2}, 2}}, {12, {{3, 4, 5}, 3}}, {9, {{3, 4, 5}, 3}}, {13, {{3, 4, 5}, 3}}};
+        return {{10, {1, 2}, 1}, {12, {3, 4, 5}, 1}, {9, {3, 4, 5}, 1}, {13, {3, 4, 5}, 1}};
     case 3:
-        return {{9, {{1, 2}, 14}}, {11, {{3, 4, 5}, 3}}, {13, {{1}, 11}}, {12, {{3, 4, 5}, 3}}};
+        return {{9, {1, 2}, 7}, {11, {3, 4, 5}, 1}, {13, {1}, 11}, {12, {3, 4, 5}, 1}};
     case 5:
     case 6:
-        return {{11, {{1, 2}, 14}}, {9, {{1}, 5}}, {10, {{1}, 5}}, {13, {{3, 4, 5}, 3}}, {14, {{3, 4, 5}, 3}}};
+        return {{11, {1, 2}, 7}, {9, {1}, 5}, {10, {1}, 5}, {13, {3, 4, 5}, 1}, {14, {3, 4, 5}, 1}};
     default:
-        return {{9, {{1, 2}, 14}}, {11, {{3, 4, 5}, 3}}, {12, {{3, 4, 5}, 3}}};
+        return {{9, {1, 2}, 7}, {11, {3, 4, 5}, 1}, {12, {3, 4, 5}, 1}};
     }
 }
 
-TYPED_TEST(Config, WindowFeatureListGivesEachRoleItsShareOfRows)
+// The forcing picks a row by its index, so the rows must stand exactly in the order of their calls.
+TYPED_TEST(Config, WindowFeatureRowsStandInTheOrderOfTheirCalls)
 {
     using T = TypeParam;
-    const auto& rows = this->engine_.logic().windowCombinations;
+    std::vector<std::pair<int, int>> expected;  // id, count
+    for (const FeatureCallRows& call : featureCallsOf(T::machine)) {
+        for (int made = 0; made < call.repeat; ++made) {
+            for (const int count : call.counts) {
+                expected.emplace_back(call.id, count);
+            }
+        }
+    }
     const std::map<int, std::size_t> sizes = {{1, 11}, {2, 11}, {3, 31}, {4, 20}, {5, 30}, {6, 30}, {7, 20}, {8, 20}};
-    EXPECT_EQ(rows.size(), sizes.at(T::machine));
-    std::map<int, std::pair<std::set<int>, int>> found;
-    for (const auto& row : rows) {
+    ASSERT_EQ(expected.size(), sizes.at(T::machine));
+    std::vector<std::pair<int, int>> found;
+    for (const auto& row : this->engine_.logic().windowCombinations) {
         EXPECT_EQ(row.symbol.type, slots::NORMAL);
         EXPECT_EQ(row.pay, row.count) << "a row's value is its count";
-        found[row.symbol.id].first.insert(row.count);
-        ++found[row.symbol.id].second;
+        found.emplace_back(row.symbol.id, row.count);
     }
-    EXPECT_EQ(found, featureRowsOf(T::machine));
-}
-
-TEST(ConfigFeatures, RepeatedExperienceCallsAlternateTheirCounts)
-{
-    for (int machine = 3; machine <= 8; ++machine) {
-        withMachine(machine, [&]<class T>() {
-            LogCapture quiet;
-            Engine<T> engine;
-            const auto& rows = engine.logic().windowCombinations;
-            for (int i = 0; i < 14; ++i) {
-                EXPECT_EQ(rows[static_cast<std::size_t>(i)].count, i % 2 == 0 ? 1 : 2) << "machine " << machine;
-            }
-        });
-    }
+    EXPECT_EQ(found, expected);
 }
 
 TYPED_TEST(Config, ANewEngineShowsAnEmptyWindowAtStopZero)
@@ -124,16 +123,18 @@ TYPED_TEST(Config, PaylinesAreTheFiftySharedLines)
         distinct.insert(cells);
     }
     EXPECT_EQ(distinct.size(), 50u);
-    for (int id = 0; id < 4; ++id) {
-        const int row = std::array<int, 4>{0, 3, 1, 2}[static_cast<std::size_t>(id)];
-        for (int reel = 0; reel < 5; ++reel) {
-            EXPECT_EQ(logic.lines[static_cast<std::size_t>(id)].cells[reel], row);
-        }
+    // The even lines by id; each odd line is the one before it upside down (checked above).
+    const std::array<std::array<int, 5>, 25> evenLines = {{
+        {0, 0, 0, 0, 0}, {1, 1, 1, 1, 1}, {0, 1, 2, 1, 0}, {2, 1, 0, 1, 2}, {0, 1, 0, 1, 0},
+        {1, 0, 1, 0, 1}, {1, 2, 1, 2, 1}, {0, 1, 1, 1, 0}, {1, 0, 0, 0, 1}, {1, 2, 2, 2, 1},
+        {0, 0, 1, 0, 0}, {1, 1, 0, 1, 1}, {1, 1, 2, 1, 1}, {0, 0, 2, 0, 0}, {2, 2, 0, 2, 2},
+        {0, 2, 2, 2, 0}, {2, 0, 0, 0, 2}, {1, 0, 2, 0, 1}, {1, 2, 0, 2, 1}, {0, 2, 0, 2, 0},
+        {2, 0, 2, 0, 2}, {0, 2, 1, 2, 0}, {2, 0, 1, 0, 2}, {0, 0, 1, 2, 3}, {0, 1, 2, 3, 3},
+    }};
+    for (std::size_t even = 0; even < evenLines.size(); ++even) {
+        EXPECT_TRUE(std::equal(evenLines[even].begin(), evenLines[even].end(), logic.lines[2 * even].cells))
+            << "line " << 2 * even;
     }
-    const int lineFour[5] = {0, 1, 2, 1, 0};
-    const int lineFortyNine[5] = {3, 2, 1, 0, 0};
-    EXPECT_TRUE(std::equal(lineFour, lineFour + 5, logic.lines[4].cells));
-    EXPECT_TRUE(std::equal(lineFortyNine, lineFortyNine + 5, logic.lines[49].cells));
 }
 
 template <class A, class B>
