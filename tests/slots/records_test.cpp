@@ -74,7 +74,11 @@ TEST(PuzzlePieceCounters, ExistOnMachinesFiveAndSixOnly)
     static_assert(HasPuzzlePieceCounters<slots5::SpinResult>);
     static_assert(HasPuzzlePieceCounters<slots6::SpinResult>);
     static_assert(!HasPuzzlePieceCounters<slots1::SpinResult>);
+    static_assert(!HasPuzzlePieceCounters<slots2::SpinResult>);
+    static_assert(!HasPuzzlePieceCounters<slots3::SpinResult>);
+    static_assert(!HasPuzzlePieceCounters<slots4::SpinResult>);
     static_assert(!HasPuzzlePieceCounters<slots7::SpinResult>);
+    static_assert(!HasPuzzlePieceCounters<slots8::SpinResult>);
 }
 
 slots1::Outcome outcomeWithMask(std::array<int, 5> mask)

@@ -127,7 +127,7 @@ TYPED_TEST(Spin, TheQueuedScriptReplacesTheDrawnWindowOnceAndForcesNothing)
         for (long seed : {3L, 12L, 21L}) {
             data->newInstallerSymbols = {kFreshScript, "2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2"};
             this->log_.lines.clear();
-            const bool reads = T::readsScriptedWindow;
+            const bool reads = T::machine != 2;  // machine 2 never reads the queue
             this->spinAndReplay(seed, freeSpin, reads ? &script : nullptr);
             if (reads) {
                 EXPECT_EQ(data->newInstallerSymbols.size(), 1u);
@@ -276,6 +276,27 @@ TEST(PuzzleTokens, AMiddleTokenOnMachineSixFillsReelTwoWithSix)
     }
     EXPECT_EQ(log.startingWith(">> replace wild:"), std::vector<std::string>{">> replace wild:0, replace middle:1"});
     EXPECT_EQ(DataCenter::sharedCenter()->getPuzzleMiddle(), 0);
+}
+
+TEST(PuzzleTokens, OnlyMachinesFiveAndSixSpendThem)
+{
+    for (int machine = 1; machine <= 8; ++machine) {
+        SCOPED_TRACE(machine);
+        withMachine(machine, [&]<class T>() {
+            LogCapture log;
+            DataCenter* data = playerWith(3, 3);
+            Engine<T> engine;
+            engine.fill(5);
+            log.lines.clear();
+            engine.evaluate(1);
+            const bool spends = machine == 5 || machine == 6;
+            EXPECT_EQ(data->getPuzzleWild(), spends ? 2 : 3);
+            EXPECT_EQ(data->getPuzzleMiddle(), spends ? 2 : 3);
+            EXPECT_EQ(log.startingWith(">> replace wild:").size(), spends ? 1u : 0u);
+            EXPECT_EQ(engine.result().window.rows[1].cells[0], spends ? 12 : 5);
+        });
+    }
+    playerWith(0, 0);
 }
 
 TEST(PuzzleTokens, NoTokensLeaveTheWindowAsDrawn)
