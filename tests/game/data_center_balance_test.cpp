@@ -216,6 +216,27 @@ TEST_F(Balances, StoreItemsCreditTheirAmountsBeforeTheObserverHears)
     }
 }
 
+TEST_F(Balances, TheSpecialOfferCreditsGemsFirstAndSavesAfterEachAdd)
+{
+    DataCenter* data = startWith({{"chips", "100"}, {"gems", "10"}});
+    data->purchaseSuccess("com.vornhalt.grevoslots2.jr001");
+    std::vector<std::string> savedChips;
+    for (const auto& message : host.named("wsp_save_ud")) {
+        savedChips.push_back(message.params["ud-chips"].asString());
+    }
+    EXPECT_EQ(savedChips, (std::vector<std::string>{"100", "400100"}));
+    std::vector<std::string> savedLines;
+    for (const std::string& line : log.lines()) {
+        if (line.rfind(">>info saved:", 0) == 0) {
+            savedLines.push_back(line);
+        }
+    }
+    EXPECT_EQ(savedLines, (std::vector<std::string>{
+                              ">>info saved:chips:100, gems:1010, exp:0, time:0, pw:0, pm:0",
+                              ">>info saved:chips:400100, gems:1010, exp:0, time:0, pw:0, pm:0",
+                          }));
+}
+
 TEST_F(Balances, APurchaseWithoutObserverStillCredits)
 {
     DataCenter* data = DataCenter::sharedCenter();

@@ -1,5 +1,7 @@
 #include "DataCenter.h"
+#include "bridge/HostJson.h"
 #include "bridge/NDKHelper.h"
+#include "bridge/NDKInfoObserverNode.h"
 #include "game/support/game_fixture.h"
 #include "purchaseObserver.h"
 
@@ -139,6 +141,52 @@ TEST_F(HostMessagesIn, PurchaseParametersThatAreNotAnObjectCreditNothing)
     EXPECT_EQ(data->getChips(), 1000);
     EXPECT_TRUE(host.messages().empty());
     EXPECT_EQ(observer.calls, 3);
+}
+
+TEST_F(HostMessagesIn, NamesAreComparedExactlySoANearMissGoesToTheObserverOfThatName)
+{
+    const std::string nearMisses[] = {"Purchase", "PURCHASE", "purchase ", " purchase", "recvsti", "RecvUUID",
+                                      "recvUUID2"};
+    for (const std::string& name : nearMisses) {
+        DataCenter* data = startWith({{"chips", "1000"}, {"uuid", "kept"}});
+        store()->setIntegerForKey("sti", 5);
+        NDKInfoObserverNode* node = NDKInfoObserverNode::create(name);
+        node->retain();
+        std::vector<std::string> heard;
+        node->setMessaging([&heard](const Json::Value& params) {
+            heard.push_back(hostjson::readText(params, "sku") + hostjson::readText(params, "sti") +
+                            hostjson::readText(params, "uuid"));
+        });
+        data->addNON(node);
+        NDKHelper::receiveFromHost(envelope(
+            name, R"({"sku": "com.vornhalt.grevoslots2.cp003", "sti": 7, "uuid": "new"})"));
+        engine::headless::step();
+        EXPECT_EQ(heard, (std::vector<std::string>{"com.vornhalt.grevoslots2.cp0037new"})) << name;
+        EXPECT_EQ(data->getChips(), 1000) << name;
+        EXPECT_EQ(store()->getIntegerForKey("sti", -1), 5) << name;
+        EXPECT_EQ(store()->getStringForKey("uuid", ""), "kept") << name;
+        EXPECT_TRUE(host.messages().empty()) << name;
+        EXPECT_TRUE(log.contains(">> HandleMessage:" + name)) << name;
+        data->removeNON(name);
+        node->release();
+    }
+}
+
+TEST_F(HostMessagesIn, AnIdentifierOfAnyCharactersLeavesTheSavedBalancesIntact)
+{
+    DataCenter* data = startWith({{"chips", "123456789012"}, {"gems", "77"}});
+    NDKHelper::receiveFromHost(envelope("recvUUID", R"({"uuid": "a b\tc\nd\re\\f\u0000g = \"h\"\nchips 1"})"));
+    engine::headless::step();
+    const std::string uuid = std::string("a b\tc\nd\re\\f") + '\0' + "g = \"h\"\nchips 1";
+    EXPECT_EQ(store()->getStringForKey("uuid", ""), uuid);
+    data->addGems(1);
+
+    restartStore();
+    EXPECT_EQ(store()->getStringForKey("uuid", ""), uuid);
+    DataCenter* restarted = DataCenter::sharedCenter();
+    EXPECT_FALSE(restarted->isNewInstaller());
+    EXPECT_EQ(restarted->getChips(), 123456789012);
+    EXPECT_EQ(restarted->getGems(), 78);
 }
 
 TEST_F(HostMessagesIn, MessagesFromAnotherThreadAreHandledInArrivalOrder)
