@@ -205,6 +205,38 @@ TYPED_TEST(MachineSpin, ASpinAcceptedBeforeTheSpinOverCallCancelsIt)
     EXPECT_TRUE(this->observer.named("onSpinOver").empty());
 }
 
+// A bonus game pushed over the machine scene holds the presentation's pending steps; they go on, with
+// the time they had left, when it pops.
+TYPED_TEST(MachineSpin, APushedSceneHoldsTheWinLinesAndTheSpinOverUntilItPops)
+{
+    using V = TypeParam;
+    auto* machine = this->template addMachine<V>();
+    ASSERT_EQ(machine->spin(10, slots::kNormalSpin), slots::kSpinStarted);
+    // One winning line and no feature.
+    machine->result = slots::SpinResult<typename V::Math>();
+    injectResult(machine, quietWindow());
+    slots::Outcome<typename V::Math> outcome;
+    outcome.win = true;
+    outcome.line = machine->logic->lines[0];
+    outcome.looks.cells[0] = outcome.looks.cells[1] = outcome.looks.cells[2] = 1;
+    machine->result.outcomes.assign(1, outcome);
+    machine->result.totalWin = 40;
+    ASSERT_TRUE(engine::headless::stepUntil([&] { return !this->observer.named("onWin").empty(); }, kRestFrames));
+
+    engine::Director::getInstance()->pushScene(engine::Scene::create());
+    engine::headless::step(60 * 5);
+    EXPECT_TRUE(this->observer.named("onSpinOver").empty());
+    EXPECT_EQ(machine->animateLayer->getChildrenCount(), 0u) << "no win line while the bonus game runs";
+
+    engine::Director::getInstance()->popScene();
+    const std::uint64_t popped = engine::headless::frameCount();
+    ASSERT_TRUE(engine::headless::stepUntil([&] { return machine->animateLayer->getChildrenCount() != 0; }, 60));
+    EXPECT_NEAR(this->secondsSince(popped), 0.1, 1.5 * kDt);
+    ASSERT_TRUE(engine::headless::stepUntil([&] { return !this->observer.named("onSpinOver").empty(); }, 60 * 3));
+    // A win's 1.5 s and the 0.5 s pause.
+    EXPECT_NEAR(this->secondsSince(popped), 2.0, 1.5 * kDt);
+}
+
 TYPED_TEST(MachineSpin, ASecondLayerOfTheMachineLeavesTheFrameTableAsItWas)
 {
     using V = TypeParam;

@@ -319,15 +319,16 @@ struct PieceCase {
     const char* what;
     std::vector<std::pair<int, int>> wilds;    // (row, reel)
     std::vector<std::pair<int, int>> middles;  // (row, reel)
-    bool experience;
+    unsigned features;                         // scatter or experience beside the pieces
     float onWinDelay;
 };
 
 const PieceCase kPieceCases[] = {
-    {"one wild piece", {{1, 3}}, {}, false, 1.0f},
-    {"a wild and a middle piece", {{0, 0}}, {{2, 4}}, false, 1.0f},
-    {"a wild piece and experience", {{1, 3}}, {}, true, 1.0f},
-    {"two middle pieces", {}, {{3, 0}, {0, 2}}, false, 1.0f},
+    {"one wild piece", {{1, 3}}, {}, 0, 1.0f},
+    {"a wild and a middle piece", {{0, 0}}, {{2, 4}}, 0, 1.0f},
+    {"a wild piece and experience", {{1, 3}}, {}, kExp, 1.0f},
+    {"a middle piece and a scatter", {}, {{2, 4}}, kScatter, 2.0f},
+    {"two middle pieces", {}, {{3, 0}, {0, 2}}, 0, 1.0f},
 };
 
 template <class V>
@@ -339,7 +340,7 @@ TYPED_TEST(PuzzlePieces, CreditTheTokensAndFlyMiddlesBeforeWilds)
 {
     using V = TypeParam;
     for (const PieceCase& row : kPieceCases) {
-        Rows rows = windowWith<V>(row.experience ? kExp : 0u);
+        Rows rows = windowWith<V>(row.features);
         for (const auto& [windowRow, reel] : row.wilds) {
             rows[windowRow][reel] = V::puzzleWildPieceId;
         }
@@ -349,7 +350,8 @@ TYPED_TEST(PuzzlePieces, CreditTheTokensAndFlyMiddlesBeforeWilds)
         Presented<V> presented;
         presented.result.pw = row.wilds.empty() ? 0 : 1;
         presented.result.pm = row.middles.empty() ? 0 : 1;
-        presented.result.exp = row.experience ? 1 : 0;
+        presented.result.exp = (row.features & kExp) != 0 ? 1 : 0;
+        presented.result.scatter = (row.features & kScatter) != 0 ? 3 : 0;
         DataCenter* data = DataCenter::sharedCenter();
         const int64_t wildTokens = data->getPuzzleWild();
         const int64_t middleTokens = data->getPuzzleMiddle();

@@ -1,6 +1,7 @@
 #include "machine_test_support.h"
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -181,6 +182,31 @@ TYPED_TEST(ReelView, AfterTheStopEachColumnShowsItsResultWithTheCoveredCellsHidd
         const std::string& path = played[effects + static_cast<std::size_t>(i)];
         const std::string& wanted = i >= 3 ? scatter : stop;
         EXPECT_EQ(path.substr(path.size() - wanted.size()), wanted) << "reel " << i;
+    }
+}
+
+// A new start or stop takes over the reel: what was pending on it, such as the sound of the last stop, goes.
+TYPED_TEST(ReelView, StartAndStopCancelAStopSoundStillPending)
+{
+    using V = TypeParam;
+    struct Case {
+        const char* what;
+        std::function<void(slots::SlotReel<V>*)> takeOver;
+    };
+    const Case cases[] = {
+        {"start", [](slots::SlotReel<V>* reel) { reel->start(); }},
+        {"stop", [](slots::SlotReel<V>* reel) { reel->test(5.0f); }},
+    };
+    for (const Case& row : cases) {
+        auto* machine = this->template addMachine<V>();
+        injectResult(machine, quietWindow());
+        auto* reel = machine->reels[2];
+        const std::size_t effects = this->effectsPlayed().size();
+        reel->reset();
+        row.takeOver(reel);
+        engine::headless::step(30);
+        EXPECT_EQ(this->effectsPlayed().size(), effects) << row.what;
+        machine->removeFromParent();
     }
 }
 

@@ -211,6 +211,8 @@ TYPED_TEST(FireSpinTimeline, OverlaysSlideInTheResultComesAtThreeAndTheOverlaysG
     std::map<int, double> gone;
     double presented = -1.0;
     double over = -1.0;
+    double lineShown = -1.0;
+    double lineCleared = -1.0;
     const std::size_t callsBefore = this->observer.calls.size();
     for (int frame = 0; frame < 60 * 8; ++frame) {
         engine::headless::step();
@@ -223,6 +225,13 @@ TYPED_TEST(FireSpinTimeline, OverlaysSlideInTheResultComesAtThreeAndTheOverlaysG
             if (fire == nullptr && shown.count(i) != 0 && gone.count(i) == 0) {
                 gone[i] = now;
             }
+        }
+        const bool lineOnScreen = machine->animateLayer->getChildrenCount() != 0;
+        if (lineOnScreen && lineShown < 0.0) {
+            lineShown = now;
+        }
+        if (!lineOnScreen && lineShown >= 0.0 && lineCleared < 0.0) {
+            lineCleared = now;
         }
         for (std::size_t c = callsBefore; c < this->observer.calls.size(); ++c) {
             const std::string& name = this->observer.calls[c].name;
@@ -241,6 +250,9 @@ TYPED_TEST(FireSpinTimeline, OverlaysSlideInTheResultComesAtThreeAndTheOverlaysG
     }
     EXPECT_NEAR(presented, 3.0, kDt + 1e-6);
     EXPECT_NEAR(over, 5.0, kDt + 1e-6);
+    // The win line of the fire spin stays until the first overlay begins to slide out.
+    EXPECT_NEAR(lineShown, 3.1, kDt + 1e-6);
+    EXPECT_NEAR(lineCleared, 6.0, kDt + 1e-6);
 }
 
 }  // namespace
