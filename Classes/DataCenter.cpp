@@ -54,83 +54,65 @@ DataCenter::DataCenter()
 
 void DataCenter::addChips(int64_t amount)
 {
-    user.chips = saturatingAdd(user.chips, amount);
-    _save();
+    _addAndSave(user.chips, amount);
 }
 
 void DataCenter::addGems(int64_t amount)
 {
-    user.gems = saturatingAdd(user.gems, amount);
-    _save();
+    _addAndSave(user.gems, amount);
 }
 
 void DataCenter::addXp(int64_t amount)
 {
-    user.xp = saturatingAdd(user.xp, amount);
-    _save();
+    _addAndSave(user.xp, amount);
 }
 
 void DataCenter::addPuzzleWild(int amount)
 {
-    user.puzzleWild = saturatingAdd(user.puzzleWild, amount);
-    _save();
+    _addAndSave(user.puzzleWild, amount);
 }
 
 void DataCenter::addPuzzleMiddle(int amount)
 {
-    user.puzzleMiddle = saturatingAdd(user.puzzleMiddle, amount);
+    _addAndSave(user.puzzleMiddle, amount);
+}
+
+void DataCenter::_addAndSave(int64_t& balance, int64_t amount)
+{
+    balance = saturatingAdd(balance, amount);
     _save();
 }
 
-namespace {
-
 // A difference beyond the 64-bit range is refused like a short balance, so no payment can wrap around.
-bool subtractIfCovered(int64_t& balance, int64_t amount)
+bool DataCenter::_subtractAndSave(int64_t& balance, int64_t amount)
 {
     int64_t remaining = 0;
     if (__builtin_sub_overflow(balance, amount, &remaining) || remaining < 0) {
         return false;
     }
     balance = remaining;
+    _save();
     return true;
 }
 
-}  // namespace
-
 bool DataCenter::subChips(int64_t amount)
 {
-    if (!subtractIfCovered(user.chips, amount)) {
-        return false;
-    }
-    _save();
-    return true;
+    return _subtractAndSave(user.chips, amount);
 }
 
 bool DataCenter::subGems(int64_t amount)
 {
-    if (!subtractIfCovered(user.gems, amount)) {
-        return false;
-    }
-    _save();
-    return true;
+    return _subtractAndSave(user.gems, amount);
 }
 
 bool DataCenter::subPuzzleWild(int amount)
 {
-    if (!subtractIfCovered(user.puzzleWild, amount)) {
-        return false;
-    }
-    _save();
-    return true;
+    return _subtractAndSave(user.puzzleWild, amount);
 }
 
 bool DataCenter::subPuzzleMiddle(int amount)
 {
-    if (!subtractIfCovered(user.puzzleMiddle, amount)) {
-        return false;
-    }
-    _save();
-    return true;
+    return _subtractAndSave(user.puzzleMiddle, amount);
 }
 
 int DataCenter::getLevel() const

@@ -80,6 +80,9 @@ private:
     void _fillTables();
     void _read();
     void _save();
+    // Every balance change goes through these two, so each saves the whole state once.
+    void _addAndSave(int64_t& balance, int64_t amount);
+    bool _subtractAndSave(int64_t& balance, int64_t amount);
 
     std::map<int, int64_t> levelXp;
     std::vector<int64_t> bets;
