@@ -382,6 +382,15 @@ TEST_F(HttpClientTest, StalledTransferFails)
     EXPECT_NE(outcome->response.errorText, "");
 }
 
+TEST_F(HttpClientTest, TotalTimeoutEndsARequestThatIsNotStalledLongEnoughForTheStallLimit)
+{
+    client->setTotalTimeout(std::chrono::milliseconds(400));
+    auto outcome = fetch(server->url("/stall"));
+    EXPECT_EQ(outcome->calls, 1);
+    EXPECT_FALSE(outcome->response.succeeded);
+    EXPECT_NE(outcome->response.errorText.find("timed out"), std::string::npos) << outcome->response.errorText;
+}
+
 TEST_F(HttpClientTest, EndStopsTheWorkerDropsPendingRequestsAndRunsNoCompletion)
 {
     auto finishedBeforeEnd = fetch(server->url("/ok?early"));
