@@ -3,6 +3,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace engine {
@@ -14,6 +15,12 @@ namespace {
 constexpr char containerMagic[4] = {'Q', 'V', 'T', 'X'};
 constexpr std::size_t containerHeaderSize = 16;
 constexpr std::uint32_t encryptedFlag = 1;
+
+// Deflate turns one compressed byte into at most 1032 bytes, so a stream shorter than its output divided
+// by this cannot be whole: such a file is refused before its pixels are allocated.
+constexpr std::uint64_t maxInflationRatio = 1032;
+constexpr std::size_t pngSignatureSize = 8;
+constexpr std::size_t pngChunkOverhead = 12;
 
 bool endsWith(const std::string& text, const std::string& suffix)
 {
@@ -35,6 +42,51 @@ bool sizeAllowed(std::uint32_t width, std::uint32_t height, std::string& error)
     return true;
 }
 
+std::uint32_t readBigEndian32(const std::uint8_t* bytes)
+{
+    return static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
+           static_cast<std::uint32_t>(bytes[2]) << 8 | static_cast<std::uint32_t>(bytes[3]);
+}
+
+bool compressedSizeCanHold(std::uint64_t compressed, std::uint64_t inflated, std::string& error)
+{
+    if (compressed * maxInflationRatio < inflated) {
+        error = "damaged or truncated: " + std::to_string(compressed) + " compressed bytes cannot hold " +
+                std::to_string(inflated) + " bytes of pixels";
+        return false;
+    }
+    return true;
+}
+
+// The image data bytes present in a PNG whose header libpng has read: the IDAT chunks, cut at the end of
+// the buffer.
+std::uint64_t pngDataBytes(const std::vector<std::uint8_t>& bytes)
+{
+    std::uint64_t total = 0;
+    std::uint64_t at = pngSignatureSize;
+    while (at + 8 <= bytes.size()) {
+        const std::uint64_t length = readBigEndian32(bytes.data() + at);
+        const bool isData = std::memcmp(bytes.data() + at + 4, "IDAT", 4) == 0;
+        if (isData) {
+            total += std::min<std::uint64_t>(length, bytes.size() - at - 8);
+        }
+        at += pngChunkOverhead + length;
+    }
+    return total;
+}
+
+// The smallest filtered image data a PNG of this header can have: every row a filter byte and its
+// samples, without interlacing (which only adds bytes).
+std::uint64_t pngMinimumRawBytes(const std::vector<std::uint8_t>& bytes, std::uint32_t width, std::uint32_t height)
+{
+    // IHDR is the first chunk: its bit depth and colour type follow the width and height.
+    const std::uint64_t bitDepth = bytes[pngSignatureSize + 16];
+    const std::uint8_t colorType = bytes[pngSignatureSize + 17];
+    const std::uint64_t channels = colorType == 2 ? 3 : colorType == 4 ? 2 : colorType == 6 ? 4 : 1;
+    const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * channels * bitDepth + 7) / 8;
+    return static_cast<std::uint64_t>(height) * (1 + rowBytes);
+}
+
 void premultiply(std::vector<std::uint8_t>& pixels)
 {
     for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
@@ -54,7 +106,8 @@ std::optional<DecodedImage> decodePng(const std::vector<std::uint8_t>& bytes, st
         error = std::string("not a readable PNG: ") + image.message;
         return std::nullopt;
     }
-    if (!sizeAllowed(image.width, image.height, error)) {
+    if (!sizeAllowed(image.width, image.height, error) ||
+        !compressedSizeCanHold(pngDataBytes(bytes), pngMinimumRawBytes(bytes, image.width, image.height), error)) {
         png_image_free(&image);
         return std::nullopt;
     }
@@ -85,7 +138,9 @@ std::optional<DecodedImage> decodeContainer(const std::vector<std::uint8_t>& byt
         error = "encrypted compressed texture container: not supported";
         return std::nullopt;
     }
-    if (!sizeAllowed(width, height, error)) {
+    const std::uint64_t pixelBytes = static_cast<std::uint64_t>(width) * height * 4;
+    if (!sizeAllowed(width, height, error) ||
+        !compressedSizeCanHold(bytes.size() - containerHeaderSize, pixelBytes, error)) {
         return std::nullopt;
     }
     DecodedImage decoded;

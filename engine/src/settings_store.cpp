@@ -108,29 +108,31 @@ void SettingsStore::forget()
 {
     folder_.clear();
     values_.clear();
+    unreadableFileInPlace_ = false;
 }
 
 void SettingsStore::load()
 {
     values_.clear();
+    unreadableFileInPlace_ = false;
     const std::string path = getFilePath();
     if (::access(path.c_str(), F_OK) != 0 && errno == ENOENT) {
         return;
     }
     const auto text = FileUtils::readText(path);
     if (!text) {
-        moveAside("cannot be read");
+        unreadableFileInPlace_ = !moveAside("cannot be read");
         return;
     }
     auto decoded = settings_codec::decode(*text);
     if (!decoded) {
-        moveAside("cannot be parsed");
+        unreadableFileInPlace_ = !moveAside("cannot be parsed");
         return;
     }
     values_ = std::move(*decoded);
 }
 
-void SettingsStore::moveAside(const std::string& reason)
+bool SettingsStore::moveAside(const std::string& reason)
 {
     const std::string path = getFilePath();
     for (int attempt = 1; attempt < 1000; ++attempt) {
@@ -141,12 +143,13 @@ void SettingsStore::moveAside(const std::string& reason)
         if (::rename(path.c_str(), aside.c_str()) == 0) {
             log("settings store: %s %s; kept as %s, starting empty", path.c_str(), reason.c_str(), aside.c_str());
             syncFolder(folder_);
-            return;
+            return true;
         }
         break;
     }
     log("settings store: %s %s and cannot be moved aside (%s); starting empty", path.c_str(), reason.c_str(),
         std::strerror(errno));
+    return false;
 }
 
 template <class T>
@@ -221,6 +224,14 @@ bool SettingsStore::flush()
     ensureOpen();
     const std::string target = getFilePath();
     const std::string temporary = target + temporarySuffix;
+    if (unreadableFileInPlace_) {
+        unreadableFileInPlace_ = !moveAside("could not be read when the store was opened");
+        if (unreadableFileInPlace_) {
+            log("settings store: cannot flush over %s, which could not be moved aside; it is left as it is",
+                target.c_str());
+            return false;
+        }
+    }
     if (!FileUtils::createDirectories(folder_)) {
         log("settings store: cannot flush, the folder %s cannot be created", folder_.c_str());
         return false;

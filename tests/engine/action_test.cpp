@@ -125,6 +125,35 @@ TEST_F(ActionTest, IntervalActionsReachTheirEndValueExactlyInTheirLastStep)
     }
 }
 
+TEST_F(ActionTest, ActionsAndTheirElementsFinishWithinTheDeadlineTolerance)
+{
+    // Three steps of 0.1f add up to a little less than 0.3f: the step that comes within 1e-4 s finishes it.
+    headless::setFrameDt(0.1f);
+    struct Case {
+        const char* name;
+        std::function<engine::FiniteTimeAction*(engine::FiniteTimeAction* timed)> wrap;
+    };
+    const Case cases[] = {
+        {"alone", [](engine::FiniteTimeAction* timed) { return timed; }},
+        {"first in a sequence",
+         [](engine::FiniteTimeAction* timed) { return engine::Sequence::create(timed, engine::DelayTime::create(1.0f)); }},
+        {"shorter in a spawn",
+         [](engine::FiniteTimeAction* timed) { return engine::Spawn::create(timed, engine::DelayTime::create(0.8f)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Probe::Record& record = newRecord();
+        node->runAction(c.wrap(Probe::create(0.3f, &record)));
+        headless::step(2);
+        EXPECT_EQ(record.stops, 0);
+        headless::step();
+        EXPECT_EQ(record.stops, 1);
+        ASSERT_FALSE(record.updates.empty());
+        EXPECT_EQ(record.updates.back(), 1.0f);
+        node->stopAllActions();
+    }
+}
+
 TEST_F(ActionTest, UpdatesFollowTheTableFormulasMidway)
 {
     node->setPosition(0, 0);

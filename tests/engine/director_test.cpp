@@ -232,6 +232,19 @@ TEST_F(FadeTest, ReplaceWithAFadeEntersTheNewSceneFirstAndDropsInput)
     EXPECT_EQ(touches, 1);
 }
 
+TEST_F(FadeTest, FadeFinishesInTheFrameItsDurationIsReachedWithinTheTolerance)
+{
+    // Three steps of 0.1f add up to a little less than 0.3f; the third frame requests the finish, the
+    // fourth frame's scene switch applies it.
+    headless::setFrameDt(0.1f);
+    auto* machine = LoggedScene::create("machine", &events);
+    director->replaceScene(engine::TransitionFade::create(0.3f, machine));
+    headless::step(3);
+    EXPECT_NE(director->getRunningScene(), machine);
+    headless::step();
+    EXPECT_EQ(director->getRunningScene(), machine);
+}
+
 TEST_F(FadeTest, PushWithAFadeLeavesTheCoveredSceneBelow)
 {
     auto* bonus = LoggedScene::create("bonus", &events);

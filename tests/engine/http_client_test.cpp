@@ -362,6 +362,15 @@ TEST_F(HttpClientTest, BodyBeyondTheLimitIsAFailure)
     }
 }
 
+TEST_F(HttpClientTest, BodyCutShortIsAFailureEvenWithA200)
+{
+    auto outcome = fetch(server->url("/short"));
+    EXPECT_EQ(outcome->calls, 1);
+    EXPECT_EQ(outcome->response.statusCode, 200);
+    EXPECT_FALSE(outcome->response.succeeded);
+    EXPECT_NE(outcome->response.errorText, "");
+}
+
 TEST_F(HttpClientTest, ConnectTimeoutEndsTheRequest)
 {
     UnansweredListener listener;
@@ -380,6 +389,15 @@ TEST_F(HttpClientTest, StalledTransferFails)
     auto outcome = fetch(server->url("/stall"));
     EXPECT_FALSE(outcome->response.succeeded);
     EXPECT_NE(outcome->response.errorText, "");
+}
+
+TEST_F(HttpClientTest, TotalTimeoutEndsARequestThatIsNotStalledLongEnoughForTheStallLimit)
+{
+    client->setTotalTimeout(std::chrono::milliseconds(400));
+    auto outcome = fetch(server->url("/stall"));
+    EXPECT_EQ(outcome->calls, 1);
+    EXPECT_FALSE(outcome->response.succeeded);
+    EXPECT_NE(outcome->response.errorText.find("timed out"), std::string::npos) << outcome->response.errorText;
 }
 
 TEST_F(HttpClientTest, EndStopsTheWorkerDropsPendingRequestsAndRunsNoCompletion)

@@ -6,6 +6,7 @@ client must refuse to use it), then serves until its standard input closes or a 
   /missing        404
   /bytes?N        200 with N bytes
   /redirect?URL   302 to URL
+  /short          200 announcing 1000 bytes, then 10 bytes and the connection closes
   /stall          answers nothing for a minute
 """
 import http.server
@@ -56,6 +57,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.reply(200, b"b" * int(query))
         elif path == "/redirect":
             self.reply(302, b"", [("Location", urllib.parse.unquote(query))])
+        elif path == "/short":
+            self.send_response(200)
+            self.send_header("Content-Length", "1000")
+            self.end_headers()
+            self.wfile.write(b"b" * 10)
+            self.close_connection = True
         elif path == "/stall":
             time.sleep(STALL_SECONDS)
         else:

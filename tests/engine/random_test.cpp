@@ -8,6 +8,7 @@
 #include "engine/event_listener.h"
 #include "engine/game_random.h"
 #include "engine/layer_color.h"
+#include "engine/particle_system.h"
 #include "engine/transition.h"
 
 #include <cstdlib>
@@ -19,7 +20,8 @@ namespace headless = engine::headless;
 
 using RandomTest = EngineTest;
 
-// Runs a busy stretch of engine work: scenes, a fade, actions of every kind, schedules, touches, drawing.
+// Runs a busy stretch of engine work: scenes, a fade, actions of every kind, schedules, touches, particles,
+// drawing.
 void exerciseEngine()
 {
     auto* director = engine::Director::getInstance();
@@ -37,6 +39,19 @@ void exerciseEngine()
             engine::EaseBackInOut::create(engine::RotateBy::create(0.1f, 30)), engine::CallFunc::create([] {}))));
         layer->schedule([](float) {}, 0.05f, "tick");
     }
+    engine::ParticleSettings sparks;
+    sparks.maxParticles = 40;
+    sparks.lifespan = 0.3f;
+    sparks.lifespanVariance = 0.1f;
+    sparks.speed = 50.0f;
+    sparks.speedVariance = 20.0f;
+    sparks.angleVariance = 180.0f;
+    sparks.startSize = 4.0f;
+    sparks.startSizeVariance = 2.0f;
+    sparks.startColor = {1, 1, 1, 1};
+    sparks.startColorVariance = {0.2f, 0.2f, 0.2f, 0};
+    sparks.sourcePositionVariance = {10, 10};
+    second->addChild(engine::ParticleSystem::createWithSettings(sparks));
     director->replaceScene(engine::TransitionFade::create(0.3f, second));
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };

@@ -36,6 +36,8 @@ struct DeadlineCase {
 const DeadlineCase kDeadlines[] = {
     {1.0f / 60, 1.5f, 90}, {1.0f / 60, 3.8f, 228}, {1.0f / 60, 1.0f, 60}, {1.0f / 60, 3.0f, 180},
     {1.0f / 60, 0.3f, 18}, {1.0f / 50, 1.5f, 75},  {1.0f / 64, 0.25f, 16}, {1.0f / 60, 30.0f, 1800},
+    // Three steps of 0.1f add up to a little less than 0.3f: only the tolerance reaches the deadline.
+    {0.1f, 0.3f, 3},
 };
 
 TEST_F(SchedulerTest, OneShotsFireInTheFrameTheirDeadlineIsReached)

@@ -213,6 +213,33 @@ TEST_F(SettingsStoreTest, UnreadableFileIsMovedAsideToo)
     EXPECT_TRUE(store->flush());
 }
 
+TEST_F(SettingsStoreTest, UnreadableFileThatCannotBeMovedAsideIsNeverOverwritten)
+{
+    const std::string damaged = "settings-store 1\ni chips 125000\n";
+    writeStoreFile(damaged);
+    // Every name the file could be moved to is taken.
+    for (int attempt = 1; attempt < 1000; ++attempt) {
+        ASSERT_TRUE(FileUtils::writeFile(store->getFilePath() + ".unreadable-" + std::to_string(attempt), ""));
+    }
+    service_test::LogCapture log;
+    store->open(folder());
+    EXPECT_EQ(log.countContaining("cannot be moved aside"), 1);
+
+    store->setIntegerForKey("chips", 0);
+    EXPECT_FALSE(store->flush());
+    EXPECT_EQ(log.countContaining("cannot flush over"), 1);
+    EXPECT_EQ(readStoreFile(), damaged);
+    engine::runEndHooks();
+    EXPECT_EQ(readStoreFile(), damaged);
+
+    // Once a name is free the file is kept there and the store saves again.
+    ASSERT_TRUE(FileUtils::removeFile(store->getFilePath() + ".unreadable-500"));
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(FileUtils::readText(store->getFilePath() + ".unreadable-500").value_or("<missing>"), damaged);
+    store->open(folder());
+    EXPECT_EQ(store->getIntegerForKey("chips", -1), 0);
+}
+
 TEST_F(SettingsStoreTest, DefaultsToItsOwnFolderBelowTheWritablePath)
 {
     engine::runResetHooks();

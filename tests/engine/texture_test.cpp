@@ -63,6 +63,31 @@ Bytes containerOf(std::uint32_t flags, std::uint32_t width, std::uint32_t height
     return out;
 }
 
+void appendBigEndian32(Bytes& out, std::uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
+    }
+}
+
+// A PNG cut off early in its image data: a valid header for width x height RGBA, then the start of an
+// IDAT chunk that announces many more bytes than follow.
+Bytes truncatedPngOf(std::uint32_t width, std::uint32_t height, std::size_t dataBytesPresent)
+{
+    Bytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    Bytes header{'I', 'H', 'D', 'R'};
+    appendBigEndian32(header, width);
+    appendBigEndian32(header, height);
+    header.insert(header.end(), {8, 6, 0, 0, 0});
+    appendBigEndian32(out, 13);
+    out.insert(out.end(), header.begin(), header.end());
+    appendBigEndian32(out, static_cast<std::uint32_t>(crc32(0, header.data(), static_cast<uInt>(header.size()))));
+    appendBigEndian32(out, 1u << 30);
+    out.insert(out.end(), {'I', 'D', 'A', 'T', 0x78, 0x9c});
+    out.resize(out.size() + dataBytesPresent - 2, 0);
+    return out;
+}
+
 TEST(ImageDecoder, PngAndContainerGiveSizeAndPremultipliedPixels)
 {
     for (const auto& [name, bytes] : {std::pair{std::string("a.png"), pngOf(3, 2, straightPixels)},
@@ -73,6 +98,19 @@ TEST(ImageDecoder, PngAndContainerGiveSizeAndPremultipliedPixels)
         EXPECT_EQ(image->width, 3) << name;
         EXPECT_EQ(image->height, 2) << name;
         EXPECT_EQ(image->pixels, premultipliedPixels) << name;
+    }
+}
+
+TEST(ImageDecoder, LargeImagesThatCompressWellStillDecode)
+{
+    // One colour compresses about as far as deflate goes: the size check must not refuse it.
+    const Bytes solid(1024 * 1024 * 4, 255);
+    for (const auto& [name, bytes] : {std::pair{std::string("solid.png"), pngOf(1024, 1024, solid)},
+                                      std::pair{std::string("solid.pvr.ccz"), containerOf(0, 1024, 1024, solid)}}) {
+        std::string error;
+        const auto image = engine::decodeImage(name, bytes, error);
+        ASSERT_TRUE(image.has_value()) << name << ": " << error;
+        EXPECT_EQ(image->pixels, solid) << name;
     }
 }
 
@@ -97,6 +135,9 @@ TEST(ImageDecoder, RefusesBadInputWithAReason)
         {"wrong magic", "x.pvr.ccz", pngOf(3, 2, straightPixels), "not a compressed"},
         {"short header", "x.pvr.ccz", Bytes{'Q', 'V', 'T', 'X', 0}, "not a compressed"},
         {"huge container", "x.pvr.ccz", containerOf(0, 100000, 100000, sixPixels), "larger than allowed"},
+        // A large image whose data is cut short is refused before its pixels are allocated.
+        {"large container, little data", "x.pvr.ccz", containerOf(0, 8192, 8192, sixPixels), "cannot hold"},
+        {"large png, little data", "x.png", truncatedPngOf(8192, 8192, 4000), "cannot hold"},
         {"container named png", "x.png", containerOf(0, 3, 2, straightPixels), "PNG"},
         {"truncated png", "x.png", truncatedPng, "PNG"},
         {"empty png", "x.png", Bytes{}, "PNG"},

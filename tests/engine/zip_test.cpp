@@ -7,9 +7,11 @@
 
 #include <minizip/zip.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -233,6 +235,29 @@ TEST_F(ZipTest, DamagedEntryIsReportedAndNotInstalled)
         }
         EXPECT_FALSE(FileUtils::isFileExist(target)) << compressed;
     }
+}
+
+TEST_F(ZipTest, FailedWriteIsReportedAndLeavesNoFile)
+{
+    const std::string content = patterned(30000);
+    ASSERT_TRUE(writeArchive(archivePath(), {{"data.bin", content}}));
+    ZipReader reader;
+    ASSERT_TRUE(reader.open(archivePath()));
+    const std::string target = temp.path() + "data.bin";
+
+    // A file size limit makes the write fail part way, as a full disk would.
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 10000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto copy = engine::copyCurrentEntry(reader, target);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(copy.result, EntryCopyResult::WriteFailed);
+    EXPECT_FALSE(FileUtils::isFileExist(target));
 }
 
 TEST_F(ZipTest, TargetThatCannotBeCreatedIsReported)

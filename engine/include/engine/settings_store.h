@@ -42,7 +42,8 @@ private:
     // Opens the default folder on first use, also from the const getters.
     void ensureOpen() const;
     void load();
-    void moveAside(const std::string& reason);
+    // False when the file stays where it is.
+    bool moveAside(const std::string& reason);
     void forget();
     std::string serialize() const;
     template <class T>
@@ -50,6 +51,8 @@ private:
 
     std::string folder_;
     std::map<std::string, Value> values_;
+    // An unreadable file that could not be moved aside: flushing would overwrite what it may still hold.
+    bool unreadableFileInPlace_ = false;
 };
 
 }  // namespace engine
