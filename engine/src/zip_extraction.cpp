@@ -102,20 +102,27 @@ EntryCopy copyCurrentEntry(ZipReader& reader, const std::string& targetPath)
     if (!reader.openCurrentEntry()) {
         return {EntryCopyResult::CannotOpenEntry, 0};
     }
-    // Only a regular file is written (and removed again on failure): never a link, a device or a pipe.
-    const int descriptor =
-        ::open(targetPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-    struct stat status {};
-    if (descriptor < 0 || ::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        if (descriptor >= 0) {
-            ::close(descriptor);
-        }
+    // Only a regular file is ever replaced: never a link, a device, a pipe or a folder.
+    struct stat existing {};
+    if (::lstat(targetPath.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        reader.closeCurrentEntry();
+        return {EntryCopyResult::CannotCreateTarget, 0};
+    }
+    // The bytes go to a new file beside the target, which takes the target's place only once they are
+    // complete and checked: a damaged entry leaves an installed file as it was.
+    // Its name is made unique, so that it can never be another entry of the same archive.
+    std::string partialPath = targetPath + ".XXXXXX";
+    const int descriptor = ::mkostemp(partialPath.data(), O_CLOEXEC);
+    if (descriptor < 0) {
         reader.closeCurrentEntry();
         return {EntryCopyResult::CannotCreateTarget, 0};
     }
     EntryCopy outcome;
+    if (::fchmod(descriptor, 0644) != 0) {
+        outcome.result = EntryCopyResult::CannotCreateTarget;
+    }
     char chunk[copyChunkSize];
-    for (;;) {
+    while (outcome.result == EntryCopyResult::Copied) {
         const int got = reader.readCurrentEntry(chunk, sizeof chunk);
         if (got < 0) {
             outcome = {EntryCopyResult::ReadFailed, got};
@@ -136,8 +143,11 @@ EntryCopy copyCurrentEntry(ZipReader& reader, const std::string& targetPath)
     if (!checksumGood && outcome.result == EntryCopyResult::Copied) {
         outcome.result = EntryCopyResult::ChecksumMismatch;
     }
+    if (outcome.result == EntryCopyResult::Copied && ::rename(partialPath.c_str(), targetPath.c_str()) != 0) {
+        outcome.result = EntryCopyResult::CannotReplaceTarget;
+    }
     if (outcome.result != EntryCopyResult::Copied) {
-        ::unlink(targetPath.c_str());
+        ::unlink(partialPath.c_str());
     }
     return outcome;
 }

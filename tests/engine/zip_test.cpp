@@ -13,6 +13,8 @@
 
 #include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -258,6 +260,35 @@ TEST_F(ZipTest, FailedWriteIsReportedAndLeavesNoFile)
 
     EXPECT_EQ(copy.result, EntryCopyResult::WriteFailed);
     EXPECT_FALSE(FileUtils::isFileExist(target));
+}
+
+TEST_F(ZipTest, AnInstalledFileIsReplacedOnlyByAGoodCopy)
+{
+    const std::string installed = temp.path() + "data.bin";
+    const std::string content = patterned(30000);
+    const auto folderHoldsOnly = [this](std::set<std::string> expected) {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(temp.path())) {
+            names.insert(entry.path().filename().string());
+        }
+        expected.insert("pack.zip");
+        return names == expected;
+    };
+    ASSERT_TRUE(writeArchive(archivePath(), {{"data.bin", content}}));
+    damage(content.substr(15000, 16));
+    ZipReader damaged;
+    ASSERT_TRUE(damaged.open(archivePath()));
+    ASSERT_TRUE(FileUtils::writeFile(installed, "installed"));
+    EXPECT_EQ(engine::copyCurrentEntry(damaged, installed).result, EntryCopyResult::ChecksumMismatch);
+    EXPECT_EQ(FileUtils::readText(installed), "installed");
+    EXPECT_TRUE(folderHoldsOnly({"data.bin"}));
+
+    ASSERT_TRUE(writeArchive(archivePath(), {{"data.bin", content}}));
+    ZipReader good;
+    ASSERT_TRUE(good.open(archivePath()));
+    EXPECT_EQ(engine::copyCurrentEntry(good, installed).result, EntryCopyResult::Copied);
+    EXPECT_EQ(FileUtils::readText(installed), content);
+    EXPECT_TRUE(folderHoldsOnly({"data.bin"}));
 }
 
 TEST_F(ZipTest, TargetThatCannotBeCreatedIsReported)

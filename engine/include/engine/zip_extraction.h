@@ -38,6 +38,7 @@ enum class EntryCopyResult {
     WriteFailed,
     CloseFailed,
     ChecksumMismatch,
+    CannotReplaceTarget,
 };
 
 struct EntryCopy {
@@ -48,8 +49,9 @@ struct EntryCopy {
 
 // Copies the reader's current entry to a new regular file at targetPath, in 8192-byte chunks, checking
 // every write and the close; the folder must exist already. The file gets fixed permissions, whatever the
-// archive says, and a link at the target is not followed. A failed copy, the CRC check included, leaves
-// no file behind.
+// archive says; a link, pipe or folder at the target is refused, not followed or replaced. The bytes go to a
+// uniquely named file beside the target first, renamed over it when complete: a failed copy, the CRC check
+// included, leaves no new file behind and a file already at targetPath untouched.
 EntryCopy copyCurrentEntry(ZipReader& reader, const std::string& targetPath);
 
 }  // namespace engine
