@@ -52,13 +52,28 @@ bool launch(engine::Application& application, int width, int height)
     return true;
 }
 
-void writeShots(FrameScript& script, double now, const std::function<render_gl::RgbImage()>& readBack)
+// False when a screenshot due now could not be written (the others are still tried).
+bool writeShots(FrameScript& script, double now, const std::function<render_gl::RgbImage()>& readBack)
 {
+    bool allWritten = true;
     for (const std::string& file : script.shotsDue(now)) {
         if (render_gl::writePng(readBack(), file)) {
             engine::log("grevo: screenshot at %.3f s written to %s", now, file.c_str());
+        } else {
+            allWritten = false;
         }
     }
+    return allWritten;
+}
+
+// A scripted run that lost a screenshot it was asked for has failed, though the game itself ran on.
+int exitStatus(bool shotsWritten)
+{
+    if (!shotsWritten) {
+        engine::log("grevo: a screenshot could not be written");
+        return 1;
+    }
+    return 0;
 }
 
 bool timeIsUp(const RunnerOptions& options, const FrameScript& script, double now)
@@ -95,14 +110,15 @@ int runHeadless(engine::Application& application, const RunnerOptions& options)
     const double period = director().getAnimationInterval();
     std::uint64_t frames = 0;
     double now = 0.0;
+    bool shotsWritten = true;
     while (!director().isEnded() && !timeIsUp(options, script, now)) {
         script.beforeFrame(now, view);
         director().mainLoop(static_cast<float>(period));
         now = static_cast<double>(++frames) * period;
-        writeShots(script, now, [&surface] { return surface->readPixels(); });
+        shotsWritten = writeShots(script, now, [&surface] { return surface->readPixels(); }) && shotsWritten;
     }
     finish();
-    return 0;
+    return exitStatus(shotsWritten);
 }
 
 int runInWindow(engine::Application& application, const RunnerOptions& options)
@@ -126,6 +142,7 @@ int runInWindow(engine::Application& application, const RunnerOptions& options)
     const Uint64 start = SDL_GetPerformanceCounter();
     const auto clock = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency; };
     double now = 0.0;
+    bool shotsWritten = true;
     while (!director().isEnded() && !timeIsUp(options, script, now)) {
         if (!window->pumpEvents(view)) {
             director().end();
@@ -134,9 +151,12 @@ int runInWindow(engine::Application& application, const RunnerOptions& options)
         const double frameStart = clock();
         director().mainLoopAtTime(frameStart);
         now = clock();
-        writeShots(script, now, [&window] {
-            return render_gl::readFramebuffer(window->drawableWidth(), window->drawableHeight());
-        });
+        shotsWritten = writeShots(script, now,
+                                  [&window] {
+                                      return render_gl::readFramebuffer(window->drawableWidth(),
+                                                                        window->drawableHeight());
+                                  }) &&
+                       shotsWritten;
         window->present();
         // Paced to the game's frame period when the display does not wait for its refresh.
         const double next = frameStart + director().getAnimationInterval();
@@ -148,7 +168,7 @@ int runInWindow(engine::Application& application, const RunnerOptions& options)
     }
     finish();
     engine::AudioEngine::getInstance()->setBackend(nullptr);
-    return 0;
+    return exitStatus(shotsWritten);
 }
 
 }  // namespace
