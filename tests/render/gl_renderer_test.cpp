@@ -278,6 +278,11 @@ TEST_F(GLTest, SegmentsAreBandsWithRoundEndsInPremultipliedColour)
     lines->drawSegment({20, 50}, {80, 50}, 5, engine::Color4F(1, 0, 0, 1));
     lines->drawSegment({50, 20}, {50, 20}, 4, engine::Color4F(0, 1, 0, 0.5f));
     scene->addChild(lines);
+    // The node's own opacity fades its segments as their alpha does.
+    engine::DrawNode* faded = engine::DrawNode::create();
+    faded->drawSegment({20, 80}, {80, 80}, 5, engine::Color4F(0, 0, 1, 1));
+    faded->setOpacity(128);
+    scene->addChild(faded);
 
     const render_gl::RgbImage frame = drawFrame();
     EXPECT_TRUE(colorNear(pixelAt(frame, {50, 50}), kRed));
@@ -289,12 +294,16 @@ TEST_F(GLTest, SegmentsAreBandsWithRoundEndsInPremultipliedColour)
     // A point is a disc; half alpha over black gives half the colour.
     EXPECT_TRUE(colorNear(pixelAt(frame, {50, 20}), {0, 128, 0}));
     EXPECT_TRUE(colorNear(pixelAt(frame, {53, 23}), kBlack));
+    EXPECT_TRUE(colorNear(pixelAt(frame, {50, 80}), {0, 0, 128}));
 }
 
 TEST_F(GLTest, ParticlesShowWhereTheyLiveAndAStraightAlphaBlendIsNotAppliedTwice)
 {
     ASSERT_TRUE(startSurface(64, 64, 64, 64));
-    writePicture("psx/dot.png", Picture(8, 8, {255, 255, 255, 255}));
+    // White above, clear below: a particle shows its picture upright.
+    Picture dot(8, 8, {0, 0, 0, 0});
+    dot.fill(0, 0, 8, 4, {255, 255, 255, 255});
+    writePicture("psx/dot.png", dot);
     // One still particle of half-transparent blue, blended the way particle files for straight-alpha
     // pictures ask: source alpha, one.
     std::string plist = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>";
@@ -320,7 +329,8 @@ TEST_F(GLTest, ParticlesShowWhereTheyLiveAndAStraightAlphaBlendIsNotAppliedTwice
     engine::headless::step(3);
     ASSERT_EQ(system->getParticleCount(), 1u);
     const render_gl::RgbImage frame = drawFrame();
-    EXPECT_TRUE(colorNear(pixelAt(frame, {40, 24}), {0, 0, 128}));
+    EXPECT_TRUE(colorNear(pixelAt(frame, {40, 27}), {0, 0, 128}));
+    EXPECT_TRUE(colorNear(pixelAt(frame, {40, 21}), kBlack));
     EXPECT_TRUE(colorNear(pixelAt(frame, {40, 34}), kBlack));
 }
 
