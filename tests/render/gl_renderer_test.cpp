@@ -423,4 +423,42 @@ TEST_F(GLTest, TexturesAreUploadedOnceAndAgainForAnotherRenderer)
     EXPECT_TRUE(colorNear(pixelAt(frame, {16, 16}), kRed));
 }
 
+TEST_F(GLTest, AMissingOrBrokenResourceDrawsNothingAndIsLogged)
+{
+    ASSERT_TRUE(startSurface(64, 64, 64, 64));
+    writeFile("broken.png", "not a picture");
+    writeFile("broken.fnt", "info face=\"x\"\n");
+    writeFile("broken.plist", "<plist><dict>");
+    const struct {
+        const char* what;
+        std::function<engine::Node*()> make;
+    } cases[] = {
+        {"missing image", [] { return engine::Sprite::create("missing.png"); }},
+        {"broken image", [] { return engine::Sprite::create("broken.png"); }},
+        {"missing frame", [] { return engine::Sprite::createWithSpriteFrameName("missing-frame.png"); }},
+        {"missing batch image", [] { return engine::SpriteBatchNode::create("missing.png"); }},
+        {"missing font", [] { return engine::Label::createWithBMFont("123", "missing.fnt"); }},
+        {"broken font", [] { return engine::Label::createWithBMFont("123", "broken.fnt"); }},
+        {"missing particle file", [] { return engine::ParticleSystem::create("missing.plist"); }},
+        {"broken particle file", [] { return engine::ParticleSystem::create("broken.plist"); }},
+    };
+    for (const auto& c : cases) {
+        logLines.clear();
+        engine::Scene* scene = startScene();
+        engine::Node* node = c.make();
+        ASSERT_NE(node, nullptr) << c.what;
+        node->setPosition(32, 32);
+        scene->addChild(node);
+        engine::headless::step(3);
+        const render_gl::RgbImage frame = drawFrame();
+        for (int y = 0; y < frame.height; ++y) {
+            for (int x = 0; x < frame.width; ++x) {
+                const std::uint8_t* p = frame.at(x, y);
+                ASSERT_TRUE(p[0] == 0 && p[1] == 0 && p[2] == 0) << c.what << " at " << x << "," << y;
+            }
+        }
+        EXPECT_FALSE(logLines.empty()) << c.what;
+    }
+}
+
 }  // namespace
