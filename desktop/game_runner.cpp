@@ -22,6 +22,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <limits>
 
 namespace desktop {
 
@@ -66,14 +67,19 @@ bool writeShots(FrameScript& script, double now, const std::function<render_gl::
     return allWritten;
 }
 
-// A scripted run that lost a screenshot it was asked for has failed, though the game itself ran on.
-int exitStatus(bool shotsWritten)
+// A scripted run that lost a screenshot it was asked for has failed, though the game itself ran on: one
+// that could not be written, or one whose time the run never reached (it ended first).
+int exitStatus(FrameScript& script, bool shotsWritten)
 {
+    bool allTaken = shotsWritten;
+    for (const std::string& file : script.shotsDue(std::numeric_limits<double>::infinity())) {
+        engine::log("grevo: the run ended before the screenshot %s was due", file.c_str());
+        allTaken = false;
+    }
     if (!shotsWritten) {
         engine::log("grevo: a screenshot could not be written");
-        return 1;
     }
-    return 0;
+    return allTaken ? 0 : 1;
 }
 
 bool timeIsUp(const RunnerOptions& options, const FrameScript& script, double now)
@@ -118,7 +124,7 @@ int runHeadless(engine::Application& application, const RunnerOptions& options)
         shotsWritten = writeShots(script, now, [&surface] { return surface->readPixels(); }) && shotsWritten;
     }
     finish();
-    return exitStatus(shotsWritten);
+    return exitStatus(script, shotsWritten);
 }
 
 int runInWindow(engine::Application& application, const RunnerOptions& options)
@@ -168,7 +174,7 @@ int runInWindow(engine::Application& application, const RunnerOptions& options)
     }
     finish();
     engine::AudioEngine::getInstance()->setBackend(nullptr);
-    return exitStatus(shotsWritten);
+    return exitStatus(script, shotsWritten);
 }
 
 }  // namespace
