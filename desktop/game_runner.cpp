@@ -2,8 +2,8 @@
 
 #include "desktop_paths.h"
 #include "frame_script.h"
-#include "sdl_audio_backend.h"
 #include "sdl_window.h"
+#include "sound_output.h"
 
 #include "platform/native_start.h"
 #include "render_gl/framebuffer_readback.h"
@@ -104,6 +104,7 @@ void finish()
 
 int runHeadless(engine::Application& application, const RunnerOptions& options)
 {
+    engine::AudioEngine::getInstance()->setBackend(makeSoundOutput(true));
     std::unique_ptr<render_gl::OffscreenSurface> surface =
         render_gl::OffscreenSurface::create(options.width, options.height);
     if (surface == nullptr || !launch(application, options.width, options.height)) {
@@ -134,9 +135,7 @@ int runInWindow(engine::Application& application, const RunnerOptions& options)
     if (window == nullptr) {
         return 1;
     }
-    if (std::unique_ptr<SdlAudioBackend> audio = SdlAudioBackend::create()) {
-        engine::AudioEngine::getInstance()->setBackend(std::move(audio));
-    }
+    engine::AudioEngine::getInstance()->setBackend(makeSoundOutput(false));
     if (!launch(application, window->drawableWidth(), window->drawableHeight())) {
         finish();
         engine::AudioEngine::getInstance()->setBackend(nullptr);
