@@ -10,11 +10,20 @@
 #include "engine/touch.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+// Mesa's EGL, started through SDL's offscreen driver, makes the undefined-behaviour runtime of the sanitizer
+// build allocate for its own one-time set-up and keep it until the process ends: the leak checker passes over
+// allocations made inside that runtime, and only those.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libubsan.so\n";
+}
 
 namespace {
 
@@ -27,6 +36,8 @@ protected:
     {
         // A window that shows nowhere, on any machine.
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // Mesa's EGL stays loaded after the window closes, so the leak checker can still name what called it.
+        [[maybe_unused]] static void* const mesaEgl = ::dlopen("libEGL_mesa.so.0", RTLD_NOW | RTLD_NODELETE);
         headless::reset();
         window = SdlWindow::create("test", 480, 320, engine::GLView::getGLContextAttrs());
         ASSERT_NE(window, nullptr);
