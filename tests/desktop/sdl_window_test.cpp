@@ -17,12 +17,16 @@
 #include <string>
 #include <vector>
 
-// Mesa's EGL, started through SDL's offscreen driver, makes the undefined-behaviour runtime of the sanitizer
-// build allocate for its own one-time set-up and keep it until the process ends: the leak checker passes over
-// allocations made inside that runtime, and only those.
+// Mesa's EGL, started through SDL's offscreen driver, keeps an allocation of its one-time set-up after the
+// window has gone. The leak checker of the sanitizer build passes over leaks that Mesa's EGL made, and only
+// those; it needs whole allocation stacks to see that frame.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libubsan.so\n";
+    return "leak:libEGL_mesa.so\n";
+}
+extern "C" const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
 }
 
 namespace {
@@ -36,7 +40,7 @@ protected:
     {
         // A window that shows nowhere, on any machine.
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        // Mesa's EGL stays loaded after the window closes, so the leak checker can still name what called it.
+        // Mesa's EGL stays loaded after the window closes, so the leak checker can still name it.
         [[maybe_unused]] static void* const mesaEgl = ::dlopen("libEGL_mesa.so.0", RTLD_NOW | RTLD_NODELETE);
         headless::reset();
         window = SdlWindow::create("test", 480, 320, engine::GLView::getGLContextAttrs());
