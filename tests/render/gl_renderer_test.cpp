@@ -369,36 +369,62 @@ TEST_F(GLTest, ANodeTurnedEdgeOnDrawsNothingAndAHalfTurnedOneShowsInPerspective)
 {
     ASSERT_TRUE(startSurface(100, 100, 100, 100));
     writePicture("white.png", Picture(40, 40, {255, 255, 255, 255}));
-    engine::Scene* scene = startScene();
-    engine::Sprite* card = addSprite(scene, "white.png", {50, 50});
-
-    card->setOrbitState({1.0f, 90.0f, 0.0f});
-    render_gl::RgbImage frame = drawFrame();
-    for (int x = 0; x < frame.width; ++x) {
-        ASSERT_TRUE(colorNear(pixelAt(frame, {static_cast<float>(x), 50}), kBlack)) << "x " << x;
-    }
-
-    // A 60° turn about the vertical axis: about half as wide, one edge nearer and so taller than the other.
-    card->setOrbitState({1.0f, 60.0f, 0.0f});
-    frame = drawFrame();
-    int left = 100;
-    int right = -1;
-    for (int x = 0; x < frame.width; ++x) {
-        if (pixelAt(frame, {static_cast<float>(x), 50}).r > 128) {
-            left = std::min(left, x);
-            right = std::max(right, x);
-        }
-    }
-    EXPECT_NEAR(right - left + 1, 20, 2);
-    const auto height = [&](int x) {
-        int rows = 0;
-        for (int y = 0; y < frame.height; ++y) {
-            rows += pixelAt(frame, {static_cast<float>(x), static_cast<float>(y)}).r > 128 ? 1 : 0;
-        }
-        return rows;
+    // A font whose one character is a white block of 40 x 40.
+    writePicture("block.png", Picture(40, 40, {255, 255, 255, 255}));
+    writeFile("block.fnt", "info face=\"block\" size=40\n"
+                           "common lineHeight=40 base=40 scaleW=40 scaleH=40 pages=1\n"
+                           "page id=0 file=\"block.png\"\n"
+                           "chars count=1\n"
+                           "char id=65 x=0 y=0 width=40 height=40 xoffset=0 yoffset=0 xadvance=40 page=0 chnl=0\n");
+    // Each shows a white square of 40 x 40 centred on (50, 50) when not turned.
+    const struct {
+        const char* what;
+        std::function<engine::Node*()> make;
+    } cases[] = {
+        {"sprite", [] { return engine::Sprite::create("white.png"); }},
+        {"colour layer",
+         [] {
+             engine::LayerColor* layer = engine::LayerColor::create(Color4B(255, 255, 255, 255), 40, 40);
+             layer->setIgnoreAnchorPointForPosition(false);
+             return layer;
+         }},
+        {"bitmap-font label", [] { return engine::Label::createWithBMFont("A", "block.fnt"); }},
     };
-    EXPECT_NE(height(left + 1), height(right - 1));
-    EXPECT_NEAR(height(50), 40, 2);
+    for (const auto& c : cases) {
+        engine::Scene* scene = startScene();
+        engine::Node* card = c.make();
+        card->setAnchorPoint({0.5f, 0.5f});
+        card->setPosition(50, 50);
+        scene->addChild(card);
+
+        card->setOrbitState({1.0f, 90.0f, 0.0f});
+        render_gl::RgbImage frame = drawFrame();
+        for (int x = 0; x < frame.width; ++x) {
+            ASSERT_TRUE(colorNear(pixelAt(frame, {static_cast<float>(x), 50}), kBlack)) << c.what << ", x " << x;
+        }
+
+        // A 60° turn about the vertical axis: about half as wide, one edge nearer and so taller than the other.
+        card->setOrbitState({1.0f, 60.0f, 0.0f});
+        frame = drawFrame();
+        int left = 100;
+        int right = -1;
+        for (int x = 0; x < frame.width; ++x) {
+            if (pixelAt(frame, {static_cast<float>(x), 50}).r > 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        EXPECT_NEAR(right - left + 1, 20, 2) << c.what;
+        const auto height = [&](int x) {
+            int rows = 0;
+            for (int y = 0; y < frame.height; ++y) {
+                rows += pixelAt(frame, {static_cast<float>(x), static_cast<float>(y)}).r > 128 ? 1 : 0;
+            }
+            return rows;
+        };
+        EXPECT_NE(height(left + 1), height(right - 1)) << c.what;
+        EXPECT_NEAR(height(50), 40, 2) << c.what;
+    }
 }
 
 TEST_F(GLTest, TexturesAreUploadedOnceAndAgainForAnotherRenderer)
