@@ -2,8 +2,8 @@
 
 #include "desktop_paths.h"
 #include "frame_script.h"
-#include "sdl_audio_backend.h"
 #include "sdl_window.h"
+#include "sound_output.h"
 
 #include "platform/native_start.h"
 #include "render_gl/framebuffer_readback.h"
@@ -22,6 +22,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <limits>
 
 namespace desktop {
 
@@ -52,13 +53,33 @@ bool launch(engine::Application& application, int width, int height)
     return true;
 }
 
-void writeShots(FrameScript& script, double now, const std::function<render_gl::RgbImage()>& readBack)
+// False when a screenshot due now could not be written (the others are still tried).
+bool writeShots(FrameScript& script, double now, const std::function<render_gl::RgbImage()>& readBack)
 {
+    bool allWritten = true;
     for (const std::string& file : script.shotsDue(now)) {
         if (render_gl::writePng(readBack(), file)) {
             engine::log("grevo: screenshot at %.3f s written to %s", now, file.c_str());
+        } else {
+            allWritten = false;
         }
     }
+    return allWritten;
+}
+
+// A scripted run that lost a screenshot it was asked for has failed, though the game itself ran on: one
+// that could not be written, or one whose time the run never reached (it ended first).
+int exitStatus(FrameScript& script, bool shotsWritten)
+{
+    bool allTaken = shotsWritten;
+    for (const std::string& file : script.shotsDue(std::numeric_limits<double>::infinity())) {
+        engine::log("grevo: the run ended before the screenshot %s was due", file.c_str());
+        allTaken = false;
+    }
+    if (!shotsWritten) {
+        engine::log("grevo: a screenshot could not be written");
+    }
+    return allTaken ? 0 : 1;
 }
 
 bool timeIsUp(const RunnerOptions& options, const FrameScript& script, double now)
@@ -83,6 +104,7 @@ void finish()
 
 int runHeadless(engine::Application& application, const RunnerOptions& options)
 {
+    engine::AudioEngine::getInstance()->setBackend(makeSoundOutput(true));
     std::unique_ptr<render_gl::OffscreenSurface> surface =
         render_gl::OffscreenSurface::create(options.width, options.height);
     if (surface == nullptr || !launch(application, options.width, options.height)) {
@@ -95,14 +117,15 @@ int runHeadless(engine::Application& application, const RunnerOptions& options)
     const double period = director().getAnimationInterval();
     std::uint64_t frames = 0;
     double now = 0.0;
+    bool shotsWritten = true;
     while (!director().isEnded() && !timeIsUp(options, script, now)) {
         script.beforeFrame(now, view);
         director().mainLoop(static_cast<float>(period));
         now = static_cast<double>(++frames) * period;
-        writeShots(script, now, [&surface] { return surface->readPixels(); });
+        shotsWritten = writeShots(script, now, [&surface] { return surface->readPixels(); }) && shotsWritten;
     }
     finish();
-    return 0;
+    return exitStatus(script, shotsWritten);
 }
 
 int runInWindow(engine::Application& application, const RunnerOptions& options)
@@ -112,9 +135,7 @@ int runInWindow(engine::Application& application, const RunnerOptions& options)
     if (window == nullptr) {
         return 1;
     }
-    if (std::unique_ptr<SdlAudioBackend> audio = SdlAudioBackend::create()) {
-        engine::AudioEngine::getInstance()->setBackend(std::move(audio));
-    }
+    engine::AudioEngine::getInstance()->setBackend(makeSoundOutput(false));
     if (!launch(application, window->drawableWidth(), window->drawableHeight())) {
         finish();
         engine::AudioEngine::getInstance()->setBackend(nullptr);
@@ -126,6 +147,7 @@ int runInWindow(engine::Application& application, const RunnerOptions& options)
     const Uint64 start = SDL_GetPerformanceCounter();
     const auto clock = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency; };
     double now = 0.0;
+    bool shotsWritten = true;
     while (!director().isEnded() && !timeIsUp(options, script, now)) {
         if (!window->pumpEvents(view)) {
             director().end();
@@ -134,9 +156,12 @@ int runInWindow(engine::Application& application, const RunnerOptions& options)
         const double frameStart = clock();
         director().mainLoopAtTime(frameStart);
         now = clock();
-        writeShots(script, now, [&window] {
-            return render_gl::readFramebuffer(window->drawableWidth(), window->drawableHeight());
-        });
+        shotsWritten = writeShots(script, now,
+                                  [&window] {
+                                      return render_gl::readFramebuffer(window->drawableWidth(),
+                                                                        window->drawableHeight());
+                                  }) &&
+                       shotsWritten;
         window->present();
         // Paced to the game's frame period when the display does not wait for its refresh.
         const double next = frameStart + director().getAnimationInterval();
@@ -148,7 +173,7 @@ int runInWindow(engine::Application& application, const RunnerOptions& options)
     }
     finish();
     engine::AudioEngine::getInstance()->setBackend(nullptr);
-    return 0;
+    return exitStatus(script, shotsWritten);
 }
 
 }  // namespace

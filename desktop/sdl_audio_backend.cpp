@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace desktop {
@@ -13,9 +14,14 @@ namespace {
 
 constexpr int kChannels = 32;
 
+// The mixer reads a negative volume as "leave it as it is", which on a fresh channel is full strength: a
+// gain out of range (or not a number) must never get past this.
 int mixerVolume(float volume)
 {
-    return static_cast<int>(std::lround(static_cast<double>(volume) * MIX_MAX_VOLUME));
+    if (!(volume > 0.0f)) {
+        return 0;
+    }
+    return static_cast<int>(std::lround(std::min(static_cast<double>(volume), 1.0) * MIX_MAX_VOLUME));
 }
 
 // Full strength on the side the pan points to, less on the other.

@@ -45,7 +45,9 @@ TEST_F(FrameScriptTest, ATapBeginsInTheFrameOfItsTimeAndEndsInTheNextAtItsDesign
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
 
     RunnerOptions options;
+    // Given out of time order, they still come in time order.
     options.taps.push_back({0.5, 200.0f, 100.0f});
+    options.taps.push_back({0.25, 200.0f, 100.0f});
     FrameScript script(options);
     engine::GLView& view = *engine::Director::getInstance()->getOpenGLView();
     const double dt = 1.0 / 60.0;
@@ -53,12 +55,16 @@ TEST_F(FrameScriptTest, ATapBeginsInTheFrameOfItsTimeAndEndsInTheNextAtItsDesign
         script.beforeFrame(frame * dt, view);
         headless::step();
     }
-    // 0.5 s is the start of the 31st frame.
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_STREQ(seen[0].phase, "began");
-    EXPECT_EQ(seen[0].frame, 31u);
-    EXPECT_STREQ(seen[1].phase, "ended");
-    EXPECT_EQ(seen[1].frame, 32u);
+    // 0.25 s is the start of the 16th frame, 0.5 s of the 31st.
+    const struct {
+        const char* phase;
+        std::uint64_t frame;
+    } expected[] = {{"began", 16}, {"ended", 17}, {"began", 31}, {"ended", 32}};
+    ASSERT_EQ(seen.size(), std::size(expected));
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_STREQ(seen[i].phase, expected[i].phase) << i;
+        EXPECT_EQ(seen[i].frame, expected[i].frame) << i;
+    }
     for (const Seen& event : seen) {
         EXPECT_FLOAT_EQ(event.location.x, 100.0f);
         EXPECT_FLOAT_EQ(event.location.y, 270.0f);

@@ -87,6 +87,24 @@ TEST_F(RunnerHeadlessTest, TheSurfaceTakesTheAskedSizeAndEveryShotIsWritten)
     }
 }
 
+TEST_F(RunnerHeadlessTest, AScreenshotThatCannotBeWrittenFailsTheRunButNotTheOtherShots)
+{
+    const std::string written = folder.path() + "written.png";
+    const std::string lost = folder.path() + "no-such-folder/lost.png";
+    EXPECT_EQ(run({"--headless", "--shot", "0.1:" + lost, "--shot", "0.2:" + written}), 1);
+    EXPECT_TRUE(render_gl::readPng(written).has_value());
+    EXPECT_FALSE(std::filesystem::exists(lost));
+}
+
+TEST_F(RunnerHeadlessTest, AScreenshotDueAfterTheEndFailsTheRun)
+{
+    const std::string inTime = folder.path() + "in-time.png";
+    const std::string tooLate = folder.path() + "too-late.png";
+    EXPECT_EQ(run({"--headless", "--seconds", "0.5", "--shot", "0.25:" + inTime, "--shot", "1:" + tooLate}), 1);
+    EXPECT_TRUE(render_gl::readPng(inTime).has_value());
+    EXPECT_FALSE(std::filesystem::exists(tooLate));
+}
+
 TEST_F(RunnerHeadlessTest, ABadCommandLineStopsBeforeTheGameStarts)
 {
     EXPECT_EQ(run({"--headless", "--size", "wide"}), 2);

@@ -66,6 +66,8 @@ TEST(RunnerOptionsTest, MistakesAreRefusedWithTheirReason)
         {{"--tap", "1:480"}, "bad value for --tap: 1:480"},
         {{"--tap", "1:480,y"}, "bad value for --tap: 1:480,y"},
         {{"--tap", "x:1,2"}, "bad value for --tap: x:1,2"},
+        {{"--tap", "1:nan,2"}, "bad value for --tap: 1:nan,2"},
+        {{"--tap", "1:2,inf"}, "bad value for --tap: 1:2,inf"},
     };
     for (const auto& c : cases) {
         std::string error;

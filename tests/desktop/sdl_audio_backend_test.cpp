@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -63,6 +64,22 @@ TEST_F(SdlAudioBackendTest, EffectsPlayAtTheirGainTimesTheEffectsVolumeAndStopBy
     audio().stopEffect(loud);
     EXPECT_EQ(backend->channelOf(loud), -1);
     EXPECT_EQ(backend->channelOf(soft), softChannel);
+}
+
+TEST_F(SdlAudioBackendTest, AGainOutOfRangeNeverPlaysLouderThanFullOrAboveSilence)
+{
+    const float notANumber = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float gain;
+        int mixerVolume;
+    } cases[] = {{-1.0f, 0}, {-0.01f, 0}, {notANumber, 0}, {0.0f, 0}, {0.25f, 32}, {1.0f, 128}, {3.0f, 128}};
+    for (const auto& c : cases) {
+        // Each effect loops, so each takes a channel of its own that nothing has played on yet.
+        const unsigned id = audio().playEffect("qv/sfx/button.mp3", true, 1.0f, 0.0f, c.gain);
+        const int channel = backend->channelOf(id);
+        ASSERT_GE(channel, 0) << c.gain;
+        EXPECT_EQ(backend->channelVolume(channel), c.mixerVolume) << c.gain;
+    }
 }
 
 TEST_F(SdlAudioBackendTest, MusicKeepsPlayingAtVolumeZeroUntilStopped)

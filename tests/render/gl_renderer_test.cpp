@@ -278,6 +278,11 @@ TEST_F(GLTest, SegmentsAreBandsWithRoundEndsInPremultipliedColour)
     lines->drawSegment({20, 50}, {80, 50}, 5, engine::Color4F(1, 0, 0, 1));
     lines->drawSegment({50, 20}, {50, 20}, 4, engine::Color4F(0, 1, 0, 0.5f));
     scene->addChild(lines);
+    // The node's own opacity fades its segments as their alpha does.
+    engine::DrawNode* faded = engine::DrawNode::create();
+    faded->drawSegment({20, 80}, {80, 80}, 5, engine::Color4F(0, 0, 1, 1));
+    faded->setOpacity(128);
+    scene->addChild(faded);
 
     const render_gl::RgbImage frame = drawFrame();
     EXPECT_TRUE(colorNear(pixelAt(frame, {50, 50}), kRed));
@@ -289,12 +294,16 @@ TEST_F(GLTest, SegmentsAreBandsWithRoundEndsInPremultipliedColour)
     // A point is a disc; half alpha over black gives half the colour.
     EXPECT_TRUE(colorNear(pixelAt(frame, {50, 20}), {0, 128, 0}));
     EXPECT_TRUE(colorNear(pixelAt(frame, {53, 23}), kBlack));
+    EXPECT_TRUE(colorNear(pixelAt(frame, {50, 80}), {0, 0, 128}));
 }
 
 TEST_F(GLTest, ParticlesShowWhereTheyLiveAndAStraightAlphaBlendIsNotAppliedTwice)
 {
     ASSERT_TRUE(startSurface(64, 64, 64, 64));
-    writePicture("psx/dot.png", Picture(8, 8, {255, 255, 255, 255}));
+    // White above, clear below: a particle shows its picture upright.
+    Picture dot(8, 8, {0, 0, 0, 0});
+    dot.fill(0, 0, 8, 4, {255, 255, 255, 255});
+    writePicture("psx/dot.png", dot);
     // One still particle of half-transparent blue, blended the way particle files for straight-alpha
     // pictures ask: source alpha, one.
     std::string plist = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>";
@@ -320,7 +329,8 @@ TEST_F(GLTest, ParticlesShowWhereTheyLiveAndAStraightAlphaBlendIsNotAppliedTwice
     engine::headless::step(3);
     ASSERT_EQ(system->getParticleCount(), 1u);
     const render_gl::RgbImage frame = drawFrame();
-    EXPECT_TRUE(colorNear(pixelAt(frame, {40, 24}), {0, 0, 128}));
+    EXPECT_TRUE(colorNear(pixelAt(frame, {40, 27}), {0, 0, 128}));
+    EXPECT_TRUE(colorNear(pixelAt(frame, {40, 21}), kBlack));
     EXPECT_TRUE(colorNear(pixelAt(frame, {40, 34}), kBlack));
 }
 
@@ -359,36 +369,62 @@ TEST_F(GLTest, ANodeTurnedEdgeOnDrawsNothingAndAHalfTurnedOneShowsInPerspective)
 {
     ASSERT_TRUE(startSurface(100, 100, 100, 100));
     writePicture("white.png", Picture(40, 40, {255, 255, 255, 255}));
-    engine::Scene* scene = startScene();
-    engine::Sprite* card = addSprite(scene, "white.png", {50, 50});
-
-    card->setOrbitState({1.0f, 90.0f, 0.0f});
-    render_gl::RgbImage frame = drawFrame();
-    for (int x = 0; x < frame.width; ++x) {
-        ASSERT_TRUE(colorNear(pixelAt(frame, {static_cast<float>(x), 50}), kBlack)) << "x " << x;
-    }
-
-    // A 60° turn about the vertical axis: about half as wide, one edge nearer and so taller than the other.
-    card->setOrbitState({1.0f, 60.0f, 0.0f});
-    frame = drawFrame();
-    int left = 100;
-    int right = -1;
-    for (int x = 0; x < frame.width; ++x) {
-        if (pixelAt(frame, {static_cast<float>(x), 50}).r > 128) {
-            left = std::min(left, x);
-            right = std::max(right, x);
-        }
-    }
-    EXPECT_NEAR(right - left + 1, 20, 2);
-    const auto height = [&](int x) {
-        int rows = 0;
-        for (int y = 0; y < frame.height; ++y) {
-            rows += pixelAt(frame, {static_cast<float>(x), static_cast<float>(y)}).r > 128 ? 1 : 0;
-        }
-        return rows;
+    // A font whose one character is a white block of 40 x 40.
+    writePicture("block.png", Picture(40, 40, {255, 255, 255, 255}));
+    writeFile("block.fnt", "info face=\"block\" size=40\n"
+                           "common lineHeight=40 base=40 scaleW=40 scaleH=40 pages=1\n"
+                           "page id=0 file=\"block.png\"\n"
+                           "chars count=1\n"
+                           "char id=65 x=0 y=0 width=40 height=40 xoffset=0 yoffset=0 xadvance=40 page=0 chnl=0\n");
+    // Each shows a white square of 40 x 40 centred on (50, 50) when not turned.
+    const struct {
+        const char* what;
+        std::function<engine::Node*()> make;
+    } cases[] = {
+        {"sprite", [] { return engine::Sprite::create("white.png"); }},
+        {"colour layer",
+         [] {
+             engine::LayerColor* layer = engine::LayerColor::create(Color4B(255, 255, 255, 255), 40, 40);
+             layer->setIgnoreAnchorPointForPosition(false);
+             return layer;
+         }},
+        {"bitmap-font label", [] { return engine::Label::createWithBMFont("A", "block.fnt"); }},
     };
-    EXPECT_NE(height(left + 1), height(right - 1));
-    EXPECT_NEAR(height(50), 40, 2);
+    for (const auto& c : cases) {
+        engine::Scene* scene = startScene();
+        engine::Node* card = c.make();
+        card->setAnchorPoint({0.5f, 0.5f});
+        card->setPosition(50, 50);
+        scene->addChild(card);
+
+        card->setOrbitState({1.0f, 90.0f, 0.0f});
+        render_gl::RgbImage frame = drawFrame();
+        for (int x = 0; x < frame.width; ++x) {
+            ASSERT_TRUE(colorNear(pixelAt(frame, {static_cast<float>(x), 50}), kBlack)) << c.what << ", x " << x;
+        }
+
+        // A 60° turn about the vertical axis: about half as wide, one edge nearer and so taller than the other.
+        card->setOrbitState({1.0f, 60.0f, 0.0f});
+        frame = drawFrame();
+        int left = 100;
+        int right = -1;
+        for (int x = 0; x < frame.width; ++x) {
+            if (pixelAt(frame, {static_cast<float>(x), 50}).r > 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        EXPECT_NEAR(right - left + 1, 20, 2) << c.what;
+        const auto height = [&](int x) {
+            int rows = 0;
+            for (int y = 0; y < frame.height; ++y) {
+                rows += pixelAt(frame, {static_cast<float>(x), static_cast<float>(y)}).r > 128 ? 1 : 0;
+            }
+            return rows;
+        };
+        EXPECT_NE(height(left + 1), height(right - 1)) << c.what;
+        EXPECT_NEAR(height(50), 40, 2) << c.what;
+    }
 }
 
 TEST_F(GLTest, TexturesAreUploadedOnceAndAgainForAnotherRenderer)
@@ -411,6 +447,44 @@ TEST_F(GLTest, TexturesAreUploadedOnceAndAgainForAnotherRenderer)
     const render_gl::RgbImage frame = drawFrame();
     EXPECT_NE(sprite->getTexture()->getAttachment(), slot);
     EXPECT_TRUE(colorNear(pixelAt(frame, {16, 16}), kRed));
+}
+
+TEST_F(GLTest, AMissingOrBrokenResourceDrawsNothingAndIsLogged)
+{
+    ASSERT_TRUE(startSurface(64, 64, 64, 64));
+    writeFile("broken.png", "not a picture");
+    writeFile("broken.fnt", "info face=\"x\"\n");
+    writeFile("broken.plist", "<plist><dict>");
+    const struct {
+        const char* what;
+        std::function<engine::Node*()> make;
+    } cases[] = {
+        {"missing image", [] { return engine::Sprite::create("missing.png"); }},
+        {"broken image", [] { return engine::Sprite::create("broken.png"); }},
+        {"missing frame", [] { return engine::Sprite::createWithSpriteFrameName("missing-frame.png"); }},
+        {"missing batch image", [] { return engine::SpriteBatchNode::create("missing.png"); }},
+        {"missing font", [] { return engine::Label::createWithBMFont("123", "missing.fnt"); }},
+        {"broken font", [] { return engine::Label::createWithBMFont("123", "broken.fnt"); }},
+        {"missing particle file", [] { return engine::ParticleSystem::create("missing.plist"); }},
+        {"broken particle file", [] { return engine::ParticleSystem::create("broken.plist"); }},
+    };
+    for (const auto& c : cases) {
+        logLines.clear();
+        engine::Scene* scene = startScene();
+        engine::Node* node = c.make();
+        ASSERT_NE(node, nullptr) << c.what;
+        node->setPosition(32, 32);
+        scene->addChild(node);
+        engine::headless::step(3);
+        const render_gl::RgbImage frame = drawFrame();
+        for (int y = 0; y < frame.height; ++y) {
+            for (int x = 0; x < frame.width; ++x) {
+                const std::uint8_t* p = frame.at(x, y);
+                ASSERT_TRUE(p[0] == 0 && p[1] == 0 && p[2] == 0) << c.what << " at " << x << "," << y;
+            }
+        }
+        EXPECT_FALSE(logLines.empty()) << c.what;
+    }
 }
 
 }  // namespace
