@@ -5,6 +5,7 @@
 #include "engine/settings_store.h"
 #include "engine/texture_cache.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -38,19 +39,20 @@ TEST_F(WorkerLoopTest, TextureLoadsAnswerInTheHandOverPhaseOfAFrame)
         },
         0.0f, "load");
     headless::step();
-    ASSERT_EQ(events.size(), 4u);
+    ASSERT_GE(events.size(), 4u);
     EXPECT_EQ(events[0], "timer 2");
     EXPECT_EQ(events[1], "request qv/gfx/cached.png 2");
     EXPECT_EQ(events[2], "loaded qv/gfx/cached.png 2");
     EXPECT_EQ(events[3], "request qv/gfx/fresh.png 2");
 
+    // A quick loader can answer in the request's own frame: its hand-over phase comes after the timers.
     while (events.back().rfind("loaded qv/gfx/fresh.png", 0) != 0) {
         ASSERT_TRUE(headless::waitForHandOver(std::chrono::seconds(10))) << "the loader never answered";
     }
     const std::string frame = std::to_string(headless::frameCount());
-    ASSERT_GE(events.size(), 2u);
-    EXPECT_EQ(events[events.size() - 2], "timer " + frame);
     EXPECT_EQ(events.back(), "loaded qv/gfx/fresh.png " + frame);
+    EXPECT_NE(std::find(events.rbegin() + 1, events.rend(), "timer " + frame), events.rend())
+        << "the answer comes after its frame's timers";
 }
 
 // The end through the frame loop, with work out on both engine workers and a value not yet flushed: the
