@@ -109,17 +109,8 @@ TEST_F(AudioEngineTest, MissingFilePlaysNothingAndIsLoggedOnce)
 
 TEST_F(AudioEngineTest, ResetBringsBackAFreshRecorderAndFullVolumes)
 {
-    struct Silent : engine::AudioBackend {
-        void preloadEffect(const std::string&) override {}
-        void playEffect(unsigned, const std::string&, bool, float, float, float, float) override {}
-        void stopEffect(unsigned) override {}
-        void setEffectsVolume(float) override {}
-        void playMusic(const std::string&, bool, float) override {}
-        void stopMusic(bool) override {}
-        void setMusicVolume(float) override {}
-    };
     audio->setEffectsVolume(0.5f);
-    audio->setBackend(std::make_unique<Silent>());
+    audio->setBackend(std::make_unique<engine::SilentAudioBackend>());
     EXPECT_EQ(audio->getRecorder(), nullptr);
     EXPECT_NE(audio->playEffect("qv/sfx/stop1.mp3"), 0u);
 

@@ -1,4 +1,5 @@
-// The output side of the audio engine: what a real sound device or the test recorder must provide.
+// The output side of the audio engine: what a real sound device or the test recorder must provide, and the
+// silent output.
 #pragma once
 
 #include <string>
@@ -22,6 +23,18 @@ public:
     virtual void stopMusic(bool releaseData) = 0;
     // At 0 the music goes on playing, silently.
     virtual void setMusicVolume(float volume) = 0;
+};
+
+// An output that plays nothing and keeps nothing: for runs without a sound device.
+class SilentAudioBackend : public AudioBackend {
+public:
+    void preloadEffect(const std::string&) override {}
+    void playEffect(unsigned, const std::string&, bool, float, float, float, float) override {}
+    void stopEffect(unsigned) override {}
+    void setEffectsVolume(float) override {}
+    void playMusic(const std::string&, bool, float) override {}
+    void stopMusic(bool) override {}
+    void setMusicVolume(float) override {}
 };
 
 }  // namespace engine
