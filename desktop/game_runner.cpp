@@ -146,6 +146,9 @@ int runInWindow(engine::Application& application, const RunnerOptions& options)
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const Uint64 start = SDL_GetPerformanceCounter();
     const auto clock = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency; };
+    const auto readWindow = [&window] {
+        return render_gl::readFramebuffer(window->drawableWidth(), window->drawableHeight());
+    };
     double now = 0.0;
     bool shotsWritten = true;
     while (!director().isEnded() && !timeIsUp(options, script, now)) {
@@ -156,12 +159,7 @@ int runInWindow(engine::Application& application, const RunnerOptions& options)
         const double frameStart = clock();
         director().mainLoopAtTime(frameStart);
         now = clock();
-        shotsWritten = writeShots(script, now,
-                                  [&window] {
-                                      return render_gl::readFramebuffer(window->drawableWidth(),
-                                                                        window->drawableHeight());
-                                  }) &&
-                       shotsWritten;
+        shotsWritten = writeShots(script, now, readWindow) && shotsWritten;
         window->present();
         // Paced to the game's frame period when the display does not wait for its refresh.
         const double next = frameStart + director().getAnimationInterval();
