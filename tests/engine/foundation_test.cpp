@@ -31,6 +31,34 @@ TEST(Ref, CreateConventionAutoreleasesOrDeletes)
     EXPECT_EQ(Counted::alive, 0);
 }
 
+TEST(Retained, HoldsOneReferenceWhileSetAndHandsItOverWhenMoved)
+{
+    Counted* object = engine::createWithInit<Counted>(true);
+    {
+        engine::Retained<Counted> owner(object);
+        engine::AutoreleasePool::drain();
+        EXPECT_EQ(Counted::alive, 1);
+        owner.reset(object);
+        EXPECT_EQ(object->getReferenceCount(), 1u);
+
+        engine::Retained<Counted> copy = owner;
+        EXPECT_EQ(object->getReferenceCount(), 2u);
+        engine::Retained<Counted> moved = std::move(copy);
+        EXPECT_EQ(copy, nullptr);
+        EXPECT_EQ(moved, object);
+        EXPECT_EQ(object->getReferenceCount(), 2u);
+        moved = std::move(owner);
+        EXPECT_EQ(object->getReferenceCount(), 1u);
+        const engine::Retained<Counted>& same = moved;
+        moved = same;
+        EXPECT_EQ(object->getReferenceCount(), 1u);
+        owner = moved;
+        moved = nullptr;
+        EXPECT_EQ(Counted::alive, 1);
+    }
+    EXPECT_EQ(Counted::alive, 0);
+}
+
 TEST(Log, SinkReceivesWholeLongLinesAndIsRestored)
 {
     std::vector<std::string> lines;

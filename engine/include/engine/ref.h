@@ -73,4 +73,60 @@ void assignRetained(T*& slot, T* object)
     slot = object;
 }
 
+// An owning handle: holds one reference to its object while set. Setting retains the new object before the
+// old one is released, so setting the object already held is safe; moving hands the reference over.
+template <class T>
+class Retained {
+public:
+    Retained() = default;
+    Retained(std::nullptr_t) {}
+    explicit Retained(T* object) { reset(object); }
+    Retained(const Retained& other) { reset(other.object_); }
+    Retained(Retained&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+    ~Retained() { reset(); }
+
+    Retained& operator=(const Retained& other)
+    {
+        reset(other.object_);
+        return *this;
+    }
+    Retained& operator=(Retained&& other) noexcept
+    {
+        if (this != &other) {
+            T* previous = std::exchange(object_, std::exchange(other.object_, nullptr));
+            if (previous != nullptr) {
+                previous->release();
+            }
+        }
+        return *this;
+    }
+    Retained& operator=(std::nullptr_t)
+    {
+        reset();
+        return *this;
+    }
+
+    void reset(T* object = nullptr)
+    {
+        if (object != nullptr) {
+            object->retain();
+        }
+        T* previous = std::exchange(object_, object);
+        if (previous != nullptr) {
+            previous->release();
+        }
+    }
+
+    T* get() const { return object_; }
+    T* operator->() const { return object_; }
+    T& operator*() const { return *object_; }
+    explicit operator bool() const { return object_ != nullptr; }
+
+    friend bool operator==(const Retained& handle, const T* object) { return handle.object_ == object; }
+    friend bool operator==(const Retained& handle, std::nullptr_t) { return handle.object_ == nullptr; }
+
+private:
+    T* object_ = nullptr;
+};
+
 }  // namespace engine
