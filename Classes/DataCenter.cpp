@@ -1,5 +1,6 @@
 #include "DataCenter.h"
 
+#include "PackageId.h"
 #include "purchaseObserver.h"
 
 #include "engine/engine_hooks.h"
@@ -11,7 +12,7 @@ namespace {
 
 DataCenter* theCenter = nullptr;
 
-const char* const kSpecialOfferSku = "com.vornhalt.grevoslots2.jr001";
+const std::string kSpecialOfferSku = storeItemId("jr001");
 const int64_t kSpecialOfferGems = 1000;
 const int64_t kSpecialOfferChips = 400000;
 

@@ -1,9 +1,9 @@
 // The rule tables of DataCenter: store credits, the 1000-level experience table, bets and experience values.
 #include "DataCenter.h"
 
-namespace {
+#include "PackageId.h"
 
-const char* const kPackageId = "com.vornhalt.grevoslots2";
+namespace {
 
 struct SkuCredit {
     const char* code;
@@ -52,7 +52,7 @@ const int64_t kExpBonusOfBet[] = {5, 30, 60, 100, 150, 400, 1000, 3000, 6000, 12
 void DataCenter::_fillTables()
 {
     for (const SkuCredit& credit : kSkuCredits) {
-        skuAmounts[std::string(kPackageId) + "." + credit.code] = credit.amount;
+        skuAmounts[storeItemId(credit.code)] = credit.amount;
     }
 
     int level = 0;

@@ -6,7 +6,7 @@
 
 class LoadingCFG : public engine::Layer {
 public:
-    // A scene holding a transparent 960 x 640 colour layer at the layout offsets, which holds the layer.
+    // The layer in the standard scene shape.
     static engine::Scene* scene();
     static LoadingCFG* create();
 };

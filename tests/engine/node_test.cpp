@@ -5,6 +5,7 @@
 #include "engine/actions_interval.h"
 #include "engine/event_dispatcher.h"
 #include "engine/event_listener.h"
+#include "engine/integer.h"
 #include "engine/layer.h"
 #include "engine/layer_color.h"
 
@@ -403,6 +404,19 @@ TEST_F(SceneGraphTest, UserObjectIsRetainedWhileSet)
     holder->setUserObject(nullptr);
     EXPECT_EQ(destroyed, 1);
     holder->release();
+}
+
+TEST_F(SceneGraphTest, AnIntegerBoxCarriedAsUserObjectOutlivesTheFrameThatMadeIt)
+{
+    engine::Node* card = engine::Node::create();
+    card->retain();
+    card->setUserObject(engine::Integer::create(7));
+    headless::step();
+    const auto* box = dynamic_cast<const engine::Integer*>(card->getUserObject());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getValue(), 7);
+    EXPECT_EQ(box->getReferenceCount(), 1u);
+    card->release();
 }
 
 TEST_F(SceneGraphTest, OrbitStateTurnsTheNodeAboutItsAnchorInDepth)
