@@ -10,6 +10,8 @@
 #include "engine/scene.h"
 #include "engine/testing/headless.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace testsupport {
@@ -25,6 +27,16 @@ DataCenter* UiStage::startStage(const std::map<std::string, std::string>& saved)
     DataCenter* data = startWith(saved);
     engine::FileUtils::getInstance()->setResourceRoot(GAME_RESOURCE_ROOT);
     stageOn(960.0f, 640.0f);
+    return data;
+}
+
+DataCenter* UiStage::restartStage()
+{
+    DataCenter* data = restart();
+    engine::FileUtils::getInstance()->setResourceRoot(GAME_RESOURCE_ROOT);
+    stageOn(960.0f, 640.0f);
+    host.clear();
+    log.clear();
     return data;
 }
 
@@ -71,6 +83,14 @@ std::vector<engine::Vec2> UiStage::drawnAt(const std::string& image)
         }
     }
     return centres;
+}
+
+bool UiStage::drawnAt(const std::string& image, const engine::Vec2& centre)
+{
+    const std::vector<engine::Vec2> centres = drawnAt(image);
+    return std::any_of(centres.begin(), centres.end(), [&centre](const engine::Vec2& drawnCentre) {
+        return std::abs(drawnCentre.x - centre.x) < 0.01f && std::abs(drawnCentre.y - centre.y) < 0.01f;
+    });
 }
 
 std::vector<std::string> UiStage::textsIn(const std::string& font)
