@@ -4,6 +4,7 @@
 
 #include <json/reader.h>
 
+#include <cmath>
 #include <locale>
 #include <memory>
 #include <sstream>
@@ -94,6 +95,34 @@ int64_t readInt64(const Json::Value& object, const char* name)
 bool readFlag(const Json::Value& object, const char* name)
 {
     return readInt64(object, name) != 0;
+}
+
+bool readLenientBool(const Json::Value& object, const char* name)
+{
+    const Json::Value& value = member(object, name);
+    switch (value.type()) {
+    case Json::booleanValue:
+        return value.asBool();
+    case Json::intValue:
+        return value.asLargestInt() != 0;
+    case Json::uintValue:
+        return value.asLargestUInt() != 0;
+    case Json::realValue: {
+        const double number = value.asDouble();
+        return number != 0.0 && !std::isnan(number);
+    }
+    case Json::stringValue: {
+        const char* begin = nullptr;
+        const char* end = nullptr;
+        return value.getString(&begin, &end) && begin != end;
+    }
+    case Json::arrayValue:
+    case Json::objectValue:
+        return !value.empty();
+    case Json::nullValue:
+        break;
+    }
+    return false;
 }
 
 }  // namespace hostjson

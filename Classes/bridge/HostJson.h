@@ -1,5 +1,5 @@
-// Safe reading of JSON that comes from outside (the host, the network): nothing here throws, and every
-// value is read as text by one rule, so a malformed message can never take the game down.
+// Safe reading of JSON that comes from outside (the host, the network): nothing here throws, and each reader
+// below reads every type of value by one fixed rule, so a malformed message can never take the game down.
 #pragma once
 
 #include <json/value.h>
@@ -30,5 +30,8 @@ int readInt(const Json::Value& object, const char* name);
 int64_t readInt64(const Json::Value& object, const char* name);
 // True when the text reads as a non-zero integer (so true, 1 and "1" are true).
 bool readFlag(const Json::Value& object, const char* name);
+// A member read as a yes or no by its type: a bool as it is, a number true unless 0 or NaN, text true unless
+// empty, an array or object true unless empty; missing, null, or object not an object: false.
+bool readLenientBool(const Json::Value& object, const char* name);
 
 }  // namespace hostjson
