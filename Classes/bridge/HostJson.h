@@ -10,8 +10,13 @@
 namespace hostjson {
 
 // Parses text (comments allowed, nothing but blanks and comments after the value). On failure root is
-// null and false is returned: a partly read value is never handed on.
+// null and false is returned: a partly read value is never handed on. A trailing comma ("[1,]") and a raw
+// control character inside a string, which JSON only allows escaped, fail like any other syntax error.
 bool parse(const std::string& text, Json::Value& root);
+
+// True when every string and member name in value is valid UTF-8 without a NUL: escapes such as a lone
+// surrogate ("\udc00") or "\u0000" decode to texts that may not be stored or passed on.
+bool holdsOnlyValidText(const Json::Value& value);
 
 // The member of an object; the null value when value is not an object or has no such member.
 const Json::Value& member(const Json::Value& value, const char* name);
