@@ -1,11 +1,22 @@
-// LobbyGrevo: the lobby scene, where the status bar's home button leads. Until the lobby is built it leads
-// to the start-up scene, which goes on to the lobby preloader.
+// LobbyGrevo: the lobby shown to the player: the machine cards on a scrolling strip over a parallax
+// background, the lobby music, and the card taps that open the machines.
 #pragma once
 
-#include "engine/layer.h"
+#include "Lobby.h"
+#include "utils/comp/CCLayerParaDelegate.h"
+
 #include "engine/scene.h"
 
-class LobbyGrevo : public engine::Layer {
+class LobbyGrevo : public Lobby, public CCLayerParaDelegate {
 public:
     static engine::Scene* scene();
+    static LobbyGrevo* create();
+
+    bool init() override;
+    // Opens the tapped card's machine through its loading scene.
+    void menuSlots(engine::Ref* sender) override;
+    void addBgs(engine::ParallaxNode* node, float bgFactor) override;
+    // The ten cards: open ones carry a button, the others the level they open at, the last two a
+    // coming-soon sign.
+    void addSels(engine::Layer* layer) override;
 };
