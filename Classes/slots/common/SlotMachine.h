@@ -147,8 +147,10 @@ public:
     }
 
     // Every window cell turns into fire under the reels' overlays; the reels stay, the window is evaluated.
+    // A member template, as the reels' fire members are.
+    template <class Fire = V>
+        requires Fire::hasFireSpin
     void _doSpinFire()
-        requires V::hasFireSpin
     {
         std::vector<LineData*> paylines = _paylines();
         for (int r = 0; r < kReelCount; ++r) {

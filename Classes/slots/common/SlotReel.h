@@ -182,18 +182,22 @@ public:
         return false;
     }
 
-    // The fire overlay slides in from above the window and covers it.
+    // The fire overlay slides in from above the window and covers it. The fire members are member templates:
+    // only the machines with fire spins name their frames, and clang 14 compiles constrained members into every
+    // explicit instantiation of the class.
+    template <class Fire = V>
+        requires Fire::hasFireSpin
     void fillWithFire()
-        requires V::hasFireSpin
     {
-        engine::Sprite* fire = engine::Sprite::createWithSpriteFrameName(V::fireOverlayFrame);
+        engine::Sprite* fire = engine::Sprite::createWithSpriteFrameName(Fire::fireOverlayFrame);
         fire->setPosition(kColumnMiddle, kWindowHeight / 2.0f + kWindowHeight);
         container->addChild(fire, kFireOverlayZ, kFireOverlayTag);
         fire->runAction(engine::MoveBy::create(kFireOverlaySlideTime, {0.0f, -kWindowHeight}));
     }
 
+    template <class Fire = V>
+        requires Fire::hasFireSpin
     void unfillWithFire()
-        requires V::hasFireSpin
     {
         engine::Node* fire = container->getChildByTag(kFireOverlayTag);
         if (fire == nullptr) {
