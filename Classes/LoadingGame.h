@@ -19,6 +19,8 @@ public:
     // Fades to the machine's scene; a number without a machine is logged and the loading picture stays.
     void onComplete(float) override;
 
+    int getMachine() const { return machine; }
+
 protected:
     int machine = 0;
 

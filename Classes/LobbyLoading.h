@@ -30,6 +30,9 @@ public:
     // The back key tells the host that the game shuts down, then ends it.
     void onKeyReleased(engine::KeyCode keyCode, engine::Event* event) override;
 
+    const std::vector<std::string>& getImages() const { return images; }
+    int getLoadedCount() const { return loadedCount; }
+
 protected:
     std::vector<std::string> images;
     int loadedCount = 0;
