@@ -14,11 +14,16 @@ constexpr int kTouchId = 0;
 
 }  // namespace
 
-FrameScript::FrameScript(const RunnerOptions& options) : taps_(options.taps), shots_(options.shots)
+FrameScript::FrameScript(const RunnerOptions& options)
+    : taps_(options.taps), shots_(options.shots), backKeys_(options.backKeys)
 {
     const auto byTime = [](const auto& left, const auto& right) { return left.time < right.time; };
     std::stable_sort(taps_.begin(), taps_.end(), byTime);
     std::stable_sort(shots_.begin(), shots_.end(), byTime);
+    std::sort(backKeys_.begin(), backKeys_.end());
+    for (const double time : backKeys_) {
+        lastTime_ = std::max(lastTime_, time);
+    }
     for (const ScheduledTap& tap : taps_) {
         lastTime_ = std::max(lastTime_, tap.time);
     }
@@ -40,6 +45,12 @@ void FrameScript::beforeFrame(double now, engine::GLView& view)
         ++due;
     }
     taps_.erase(taps_.begin(), due);
+    auto backDue = backKeys_.begin();
+    while (backDue != backKeys_.end() && now >= *backDue - kTolerance) {
+        view.handleKeyReleased(engine::KeyCode::BACK);
+        ++backDue;
+    }
+    backKeys_.erase(backKeys_.begin(), backDue);
 }
 
 std::vector<std::string> FrameScript::shotsDue(double now)
@@ -56,7 +67,7 @@ std::vector<std::string> FrameScript::shotsDue(double now)
 
 bool FrameScript::done() const
 {
-    return taps_.empty() && shots_.empty() && touching_.empty();
+    return taps_.empty() && shots_.empty() && touching_.empty() && backKeys_.empty();
 }
 
 }  // namespace desktop

@@ -1,4 +1,4 @@
-// The runner's timetable: which scripted taps start before a frame and which screenshots follow it.
+// The runner's timetable: which scripted taps and back keys come before a frame and which screenshots follow it.
 #pragma once
 
 #include "runner_options.h"
@@ -19,13 +19,14 @@ class FrameScript {
 public:
     explicit FrameScript(const RunnerOptions& options);
 
-    // Before a frame that starts at `now`: ends the taps begun before the previous frame, and begins the
-    // taps whose time has come (touch id 0, at their window pixel), through the view's input queue.
+    // Before a frame that starts at `now`: ends the taps begun before the previous frame, begins the taps
+    // whose time has come (touch id 0, at their window pixel) and releases the back keys that are due,
+    // through the view's input queue.
     void beforeFrame(double now, engine::GLView& view);
     // After a frame that ended at `now`: the files of the shots due now, in the order they were given.
     std::vector<std::string> shotsDue(double now);
 
-    // Every tap has ended and every shot was taken.
+    // Every tap has ended, every back key was pressed and every shot was taken.
     bool done() const;
     // When the last scripted event falls.
     double lastTime() const { return lastTime_; }
@@ -34,6 +35,7 @@ private:
     std::vector<ScheduledTap> taps_;
     std::vector<ScheduledShot> shots_;
     std::vector<ScheduledTap> touching_;
+    std::vector<double> backKeys_;
     double lastTime_ = 0.0;
 };
 

@@ -5,6 +5,7 @@
 #include "sdl_window.h"
 #include "sound_output.h"
 
+#include "ServerUrls.h"
 #include "platform/native_start.h"
 #include "render_gl/framebuffer_readback.h"
 #include "render_gl/gl_renderer.h"
@@ -16,11 +17,13 @@
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/gl_view.h"
+#include "engine/http_client.h"
 #include "engine/log.h"
 #include "engine/recording_renderer.h"
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <functional>
 #include <limits>
 
@@ -174,10 +177,26 @@ int runInWindow(engine::Application& application, const RunnerOptions& options)
     return exitStatus(script, shotsWritten);
 }
 
+// The servers of the command line become the game's settings of this process; the CA bundle is the one the
+// engine's secure transfers trust.
+void pointAtServers(const RunnerOptions& options)
+{
+    if (!options.configUrl.empty()) {
+        setenv(serverurls::kConfigUrlVariable, options.configUrl.c_str(), 1);
+    }
+    if (!options.assetUrl.empty()) {
+        setenv(serverurls::kAssetUrlVariable, options.assetUrl.c_str(), 1);
+    }
+    if (!options.caBundle.empty()) {
+        engine::HttpClient::getInstance()->setCaBundlePath(options.caBundle);
+    }
+}
+
 }  // namespace
 
 int runGame(const RunnerOptions& options)
 {
+    pointAtServers(options);
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setResourceRoot(resourceFolder());
     if (!files->setWritablePath(writableFolder())) {

@@ -86,7 +86,8 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
             options.helpAsked = true;
             continue;
         }
-        if (name != "--size" && name != "--seconds" && name != "--shot" && name != "--tap") {
+        if (name != "--size" && name != "--seconds" && name != "--shot" && name != "--tap" && name != "--back" &&
+            name != "--config-url" && name != "--asset-url" && name != "--ca-bundle") {
             error = "unknown option " + name;
             return std::nullopt;
         }
@@ -104,8 +105,16 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
             options.seconds = seconds;
         } else if (name == "--shot") {
             understood = parseShot(value, options);
-        } else {
+        } else if (name == "--tap") {
             understood = parseTap(value, options);
+        } else if (name == "--back") {
+            understood = parseTime(value, seconds);
+            options.backKeys.push_back(seconds);
+        } else {
+            understood = !value.empty();
+            std::string& setting =
+                name == "--config-url" ? options.configUrl : name == "--asset-url" ? options.assetUrl : options.caBundle;
+            setting = value;
         }
         if (!understood) {
             error = "bad value for " + name + ": " + value;
@@ -117,13 +126,19 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
 
 const char* runnerUsage()
 {
-    return "usage: grevo [--size WxH] [--headless] [--seconds S] [--shot T:FILE.png]... [--tap T:X,Y]...\n"
+    return "usage: grevo [--size WxH] [--headless] [--seconds S] [--config-url URL] [--asset-url URL]\n"
+           "             [--ca-bundle FILE] [--shot T:FILE.png]... [--tap T:X,Y]... [--back T]...\n"
            "  --size WxH         window (or headless surface) size in pixels, 960x640 by default\n"
            "  --headless         no window and no sound: frames of 1/60 s drawn offscreen, as fast as they go\n"
            "  --seconds S        end the game after S seconds of game time\n"
+           "  --config-url URL   base URL of the remote configuration (the package id is appended)\n"
+           "  --asset-url URL    base URL of the asset packs when the configuration names none\n"
+           "  --ca-bundle FILE   trust the certificate authorities in FILE (PEM) for the game's HTTPS\n"
            "  --shot T:FILE.png  write a screenshot of the frame at T seconds (repeatable)\n"
            "  --tap T:X,Y        touch the window pixel X,Y (y down, as in screenshots) at T seconds (repeatable)\n"
-           "In a window the mouse is the touch and Esc the back key.\n";
+           "  --back T           press the back key at T seconds (repeatable)\n"
+           "In a window the mouse is the touch and Esc the back key. Without --config-url and --asset-url the\n"
+           "game reads GREVO_CONFIG_URL and GREVO_ASSET_URL; unset, it runs offline.\n";
 }
 
 }  // namespace desktop

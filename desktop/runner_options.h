@@ -1,4 +1,5 @@
-// The desktop runner's command line: window size, headless mode, run time, screenshots and scripted taps.
+// The desktop runner's command line: window size, headless mode, run time, servers, screenshots, scripted taps
+// and back keys.
 #pragma once
 
 #include <optional>
@@ -25,11 +26,18 @@ struct RunnerOptions {
     int width = 960;
     int height = 640;
     bool headless = false;
+    // The servers the game talks to, and the roots it trusts for them; empty: the game's own settings
+    // and the system's trusted roots.
+    std::string configUrl;
+    std::string assetUrl;
+    std::string caBundle;
     // Game time after which the runner ends the game; unset: until the game ends (or, headless, until the
     // last shot or tap is done).
     std::optional<double> seconds;
     std::vector<ScheduledShot> shots;
     std::vector<ScheduledTap> taps;
+    // The back key, released before the first frame that starts at or after each of these times.
+    std::vector<double> backKeys;
     bool helpAsked = false;
 };
 

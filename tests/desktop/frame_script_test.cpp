@@ -91,4 +91,28 @@ TEST_F(FrameScriptTest, ShotsFollowTheFirstFrameThatReachesTheirTimeInTimeOrder)
     EXPECT_TRUE(script.done());
 }
 
+TEST_F(FrameScriptTest, ABackKeyIsReleasedBeforeTheFrameOfItsTimeAndCountsForTheEndOfTheScript)
+{
+    std::vector<std::uint64_t> frames;
+    auto* listener = engine::EventListenerKeyboard::create();
+    listener->onKeyReleased = [&frames](engine::KeyCode key, engine::Event*) {
+        EXPECT_EQ(key, engine::KeyCode::BACK);
+        frames.push_back(headless::frameCount() + 1);
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+
+    RunnerOptions options;
+    options.backKeys = {1.0, 0.5, 0.5};
+    FrameScript script(options);
+    EXPECT_EQ(script.lastTime(), 1.0);
+    engine::GLView& view = *engine::Director::getInstance()->getOpenGLView();
+    const double dt = 1.0 / 60.0;
+    for (int frame = 0; frame < 70; ++frame) {
+        EXPECT_EQ(script.done(), frame > 60) << frame;
+        script.beforeFrame(frame * dt, view);
+        headless::step();
+    }
+    EXPECT_EQ(frames, (std::vector<std::uint64_t>{31, 31, 61}));
+}
+
 }  // namespace

@@ -47,6 +47,25 @@ TEST(RunnerOptionsTest, HeadlessRunsWithSizeTimeShotsAndTapsInTheirGivenOrder)
     EXPECT_EQ(options->taps[0].y, 320.5f);
 }
 
+TEST(RunnerOptionsTest, TheServersTheTrustedRootsAndTheBackKeysAreTaken)
+{
+    const std::optional<RunnerOptions> plain = parse({});
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_TRUE(plain->configUrl.empty());
+    EXPECT_TRUE(plain->assetUrl.empty());
+    EXPECT_TRUE(plain->caBundle.empty());
+    EXPECT_TRUE(plain->backKeys.empty());
+
+    const std::optional<RunnerOptions> options =
+        parse({"--config-url", "https://127.0.0.1:8443/cfg/", "--asset-url", "https://127.0.0.1:8443/", "--ca-bundle",
+               "/tmp/ca.pem", "--back", "4.5", "--back", "2"});
+    ASSERT_TRUE(options.has_value());
+    EXPECT_EQ(options->configUrl, "https://127.0.0.1:8443/cfg/");
+    EXPECT_EQ(options->assetUrl, "https://127.0.0.1:8443/");
+    EXPECT_EQ(options->caBundle, "/tmp/ca.pem");
+    EXPECT_EQ(options->backKeys, (std::vector<double>{4.5, 2.0}));
+}
+
 TEST(RunnerOptionsTest, MistakesAreRefusedWithTheirReason)
 {
     const struct {
@@ -68,6 +87,11 @@ TEST(RunnerOptionsTest, MistakesAreRefusedWithTheirReason)
         {{"--tap", "x:1,2"}, "bad value for --tap: x:1,2"},
         {{"--tap", "1:nan,2"}, "bad value for --tap: 1:nan,2"},
         {{"--tap", "1:2,inf"}, "bad value for --tap: 1:2,inf"},
+        {{"--back", "soon"}, "bad value for --back: soon"},
+        {{"--back"}, "--back needs a value"},
+        {{"--config-url", ""}, "bad value for --config-url: "},
+        {{"--asset-url"}, "--asset-url needs a value"},
+        {{"--ca-bundle", ""}, "bad value for --ca-bundle: "},
     };
     for (const auto& c : cases) {
         std::string error;
