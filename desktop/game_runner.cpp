@@ -19,10 +19,13 @@
 #include "engine/gl_view.h"
 #include "engine/http_client.h"
 #include "engine/log.h"
+#include "engine/main_thread_queue.h"
 #include "engine/recording_renderer.h"
+#include "engine/texture_cache.h"
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <limits>
@@ -33,6 +36,8 @@ namespace {
 
 constexpr const char* kViewName = "grevo";
 constexpr double kTolerance = 1e-4;
+// Beyond the HTTP client's own time-outs: a worker that has not answered by then is not waited for.
+constexpr std::chrono::seconds kLongestWorkerWait{90};
 
 engine::Director& director()
 {
@@ -105,6 +110,24 @@ void finish()
     director().setRenderer(std::make_unique<engine::RecordingRenderer>());
 }
 
+bool workersPending()
+{
+    return engine::TextureCache::getInstance()->pendingLoadCount() > 0 ||
+           engine::HttpClient::getInstance()->pendingRequestCount() > 0;
+}
+
+// Headless frames take no real time, so they would run past a texture or an answer still on its way, and
+// scripted times would depend on the machine's speed. Before a frame, the loop waits for such work to be
+// handed over.
+void awaitWorkers()
+{
+    const auto giveUp = std::chrono::steady_clock::now() + kLongestWorkerWait;
+    while (workersPending() && engine::MainThreadQueue::pendingCount() == 0 &&
+           std::chrono::steady_clock::now() < giveUp) {
+        engine::MainThreadQueue::waitForWork(std::chrono::milliseconds(100));
+    }
+}
+
 int runHeadless(engine::Application& application, const RunnerOptions& options)
 {
     engine::AudioEngine::getInstance()->setBackend(makeSoundOutput(true));
@@ -122,6 +145,7 @@ int runHeadless(engine::Application& application, const RunnerOptions& options)
     double now = 0.0;
     bool shotsWritten = true;
     while (!director().isEnded() && !timeIsUp(options, script, now)) {
+        awaitWorkers();
         script.beforeFrame(now, view);
         director().mainLoop(static_cast<float>(period));
         now = static_cast<double>(++frames) * period;

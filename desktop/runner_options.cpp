@@ -130,6 +130,7 @@ const char* runnerUsage()
            "             [--ca-bundle FILE] [--shot T:FILE.png]... [--tap T:X,Y]... [--back T]...\n"
            "  --size WxH         window (or headless surface) size in pixels, 960x640 by default\n"
            "  --headless         no window and no sound: frames of 1/60 s drawn offscreen, as fast as they go\n"
+           "                     (waiting for the pictures and answers the game is loading)\n"
            "  --seconds S        end the game after S seconds of game time\n"
            "  --config-url URL   base URL of the remote configuration (the package id is appended)\n"
            "  --asset-url URL    base URL of the asset packs when the configuration names none\n"

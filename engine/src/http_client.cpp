@@ -57,6 +57,7 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
     struct Job {
         HttpRequest request;
         Settings settings;
+        std::shared_ptr<void> pendingMark;
     };
 
     explicit Worker(HttpClient* owner) : client(owner) {}
@@ -112,7 +113,7 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
                 break;
             }
             MainThreadQueue::post([self = shared_from_this(), completion = std::move(job.request.completion),
-                                   response] {
+                                   response, mark = std::move(job.pendingMark)] {
                 if (!self->stopping && completion) {
                     completion(self->client, response.get());
                 }
@@ -219,7 +220,8 @@ void HttpClient::send(HttpRequest request)
         } catch (const std::system_error& error) {
             log("HTTP client: cannot start its worker: %s", error.what());
             auto response = std::make_shared<HttpResponse>(failed("cannot start the HTTP worker"));
-            MainThreadQueue::post([this, completion = std::move(request.completion), response] {
+            MainThreadQueue::post([this, completion = std::move(request.completion), response,
+                                   mark = markPending()] {
                 if (!ended_ && completion) {
                     completion(this, response.get());
                 }
@@ -228,7 +230,13 @@ void HttpClient::send(HttpRequest request)
         }
         worker_ = std::move(worker);
     }
-    worker_->enqueue(Worker::Job{std::move(request), settings_});
+    worker_->enqueue(Worker::Job{std::move(request), settings_, markPending()});
+}
+
+std::shared_ptr<void> HttpClient::markPending()
+{
+    pending_->fetch_add(1);
+    return std::shared_ptr<void>(nullptr, [counter = pending_](void*) { counter->fetch_sub(1); });
 }
 
 void HttpClient::setCaBundlePath(const std::string& path)

@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,14 +23,17 @@ namespace {
 
 class RunnerHeadlessTest : public ::testing::Test {
 protected:
-    // The runner's exit status; its data folder is a temporary one and no display is offered.
+    // The runner's exit status; its data folder is a temporary one, no display is offered, the game's server
+    // settings are those of the arguments alone, and what it logs goes to logFile().
     int run(const std::vector<std::string>& arguments)
     {
         std::vector<std::string> environment = {"XDG_DATA_HOME=" + folder.path() + "data", "HOME=" + folder.path()};
         for (char** variable = environ; *variable != nullptr; ++variable) {
             const std::string entry = *variable;
-            if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
-                entry.rfind("XDG_DATA_HOME=", 0) != 0 && entry.rfind("HOME=", 0) != 0) {
+            const bool replaced = entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
+                                  entry.rfind("XDG_DATA_HOME=", 0) == 0 || entry.rfind("HOME=", 0) == 0 ||
+                                  entry.rfind("GREVO_CONFIG_URL=", 0) == 0 || entry.rfind("GREVO_ASSET_URL=", 0) == 0;
+            if (!replaced) {
                 environment.push_back(entry);
             }
         }
@@ -44,8 +50,14 @@ protected:
         }
         environmentPointers.push_back(nullptr);
 
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, logFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         pid_t child = 0;
-        if (posix_spawn(&child, GAME_RUNNER, nullptr, nullptr, argvPointers.data(), environmentPointers.data()) != 0) {
+        const int spawned =
+            posix_spawn(&child, GAME_RUNNER, &actions, nullptr, argvPointers.data(), environmentPointers.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
             ADD_FAILURE() << "cannot start " << GAME_RUNNER;
             return -1;
         }
@@ -55,6 +67,22 @@ protected:
             return -1;
         }
         return WEXITSTATUS(status);
+    }
+
+    std::string logFile() const { return folder.path() + "runner.log"; }
+    std::vector<std::string> logLines() const
+    {
+        std::vector<std::string> lines;
+        std::ifstream file(logFile());
+        for (std::string line; std::getline(file, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    bool logged(const std::string& start) const
+    {
+        const std::vector<std::string> lines = logLines();
+        return std::any_of(lines.begin(), lines.end(), [&start](const std::string& line) { return line.rfind(start, 0) == 0; });
     }
 
     service_test::TempFolder folder;
@@ -103,6 +131,16 @@ TEST_F(RunnerHeadlessTest, AScreenshotDueAfterTheEndFailsTheRun)
     EXPECT_EQ(run({"--headless", "--seconds", "0.5", "--shot", "0.25:" + inTime, "--shot", "1:" + tooLate}), 1);
     EXPECT_TRUE(render_gl::readPng(inTime).has_value());
     EXPECT_FALSE(std::filesystem::exists(tooLate));
+}
+
+TEST_F(RunnerHeadlessTest, OfflineItOpensOnTheStartUpSceneAndReachesTheLobbyWithinASecond)
+{
+    ASSERT_EQ(run({"--headless", "--seconds", "1"}), 0);
+    // The default configuration address is a closed port on the loopback: refused at once, no name looked up.
+    EXPECT_TRUE(logged(">>querying, uid:, query:https://127.0.0.1:1/com.vornhalt.grevoslots2"));
+    EXPECT_TRUE(logged(">> query error:"));
+    // The lobby's strip is built as the lobby is.
+    EXPECT_TRUE(logged("bg factor:"));
 }
 
 TEST_F(RunnerHeadlessTest, ABadCommandLineStopsBeforeTheGameStarts)

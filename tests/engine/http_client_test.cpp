@@ -421,3 +421,34 @@ TEST_F(HttpClientTest, EndStopsTheWorkerDropsPendingRequestsAndRunsNoCompletion)
 }
 
 }  // namespace
+
+namespace {
+
+// No server is needed: a closed loopback port refuses at once.
+TEST(HttpClientPendingTest, ARequestIsPendingUntilItsCompletionHasRunOrItWasDropped)
+{
+    engine::runResetHooks();
+    HttpClient* client = HttpClient::getInstance();
+    EXPECT_EQ(client->pendingRequestCount(), 0u);
+    std::vector<std::size_t> pendingAtCompletion;
+    for (int request = 0; request < 2; ++request) {
+        client->send({"https://127.0.0.1:1/", [&pendingAtCompletion](HttpClient* answered, HttpResponse*) {
+                          pendingAtCompletion.push_back(answered->pendingRequestCount());
+                      }});
+    }
+    EXPECT_EQ(client->pendingRequestCount(), 2u);
+    ASSERT_TRUE(service_test::runPostedUntil([&] { return pendingAtCompletion.size() == 2; }));
+    engine::MainThreadQueue::runPosted();
+    EXPECT_EQ(client->pendingRequestCount(), 0u);
+    EXPECT_GE(pendingAtCompletion[0], 1u) << "a request counts while its completion runs";
+
+    for (int request = 0; request < 3; ++request) {
+        client->send({"https://127.0.0.1:1/", [](HttpClient*, HttpResponse*) { ADD_FAILURE() << "after the end"; }});
+    }
+    engine::runEndHooks();
+    engine::MainThreadQueue::runPosted();
+    EXPECT_EQ(client->pendingRequestCount(), 0u) << "dropped at the end";
+    engine::runResetHooks();
+}
+
+}  // namespace

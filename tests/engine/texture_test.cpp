@@ -281,6 +281,25 @@ TEST_F(TextureCacheTest, AsyncLoadsCallBackOnceEachOnTheMainLoopSharingOneDecode
     EXPECT_EQ(async.textures[5], nullptr);
 }
 
+TEST_F(TextureCacheTest, APendingLoadCountsUntilItIsAnsweredOrDropped)
+{
+    cache->addImage("qv/gfx/a.png");
+    AsyncCalls async;
+    cache->addImageAsync("qv/gfx/a.png", async.record("cached"));
+    EXPECT_EQ(cache->pendingLoadCount(), 0u) << "answered inside the call";
+    cache->addImageAsync("qv/gfx/b.pvr.ccz", async.record("b"));
+    cache->addImageAsync("qv/gfx/b.pvr.ccz", async.record("b again"));
+    cache->addImageAsync("qv/gfx/missing.png", async.record("missing"));
+    EXPECT_EQ(cache->pendingLoadCount(), 2u);
+    ASSERT_TRUE(service_test::runPostedUntil([&] { return async.calls.size() >= 4; }));
+    EXPECT_EQ(cache->pendingLoadCount(), 0u);
+
+    cache->addImageAsync("qv/gfx/broken.png", async.record("broken"));
+    EXPECT_EQ(cache->pendingLoadCount(), 1u);
+    engine::runEndHooks();
+    EXPECT_EQ(cache->pendingLoadCount(), 0u) << "dropped at the end";
+}
+
 TEST_F(TextureCacheTest, AsyncNameIsResolvedAtTheCall)
 {
     AsyncCalls async;

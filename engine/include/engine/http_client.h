@@ -1,6 +1,7 @@
 // The shared HTTPS client: GET requests run in order on one worker thread, completions on the main loop.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -38,6 +39,9 @@ public:
     // Queues a GET. The completion runs exactly once, on the main loop, also on failure; after the end
     // (or for a request sent after it) it never runs.
     void send(HttpRequest request);
+    // Requests sent whose completion has not run yet and still may: a headless run waits for them rather
+    // than running frames past them. Safe from any thread.
+    std::size_t pendingRequestCount() const { return pending_->load(); }
 
     // Verification of the server's certificate and host name is always on; only the trusted roots change.
     // Empty means the system's store.
@@ -64,6 +68,8 @@ public:
 private:
     struct Worker;
     HttpClient() = default;
+    // Counts one request as pending until the returned mark, carried with the request, is let go.
+    std::shared_ptr<void> markPending();
 
     struct Settings {
         std::string caBundlePath;
@@ -76,6 +82,8 @@ private:
 
     Settings settings_;
     std::shared_ptr<Worker> worker_;
+    // Shared with the marks, which may outlive a worker that was left to finish on its own.
+    std::shared_ptr<std::atomic<std::size_t>> pending_ = std::make_shared<std::atomic<std::size_t>>(0);
     bool ended_ = false;
 };
 

@@ -17,7 +17,7 @@ public:
     static void clear();
     static std::size_t pendingCount();
     // Blocks until work is pending or the limit has passed; true when work is pending. For test helpers
-    // that wait on an engine worker, never for the frame loop.
+    // and the headless runner that wait on an engine worker, never for the frame loop of a real-time run.
     static bool waitForWork(std::chrono::milliseconds limit);
 };
 

@@ -4,6 +4,7 @@
 #include "engine/texture.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -27,6 +28,9 @@ public:
     // After the end, requests are dropped.
     using AsyncCallback = std::function<void(Texture* texture)>;
     void addImageAsync(const std::string& name, AsyncCallback callback);
+    // Files whose asynchronous load has not been answered yet (and still will be): a headless run waits
+    // for them rather than running frames past them.
+    std::size_t pendingLoadCount() const { return waiting_.size(); }
 
     Texture* getTextureForKey(const std::string& key) const;
     // Registers a transparent texture of the given size under the key, without any file.
