@@ -23,10 +23,12 @@ void freeMessage(Message* message)
     delete message;
 }
 
-// Tells a main loop that waits for worker hand-overs (the headless loop does) that a message is ready.
+// Tells a main loop that waits for worker hand-overs (the headless loop does) that a message is ready. A
+// frame runs its hand-over work after its updates, so the wake posts itself once more from there: it is
+// still waiting at the end of any frame that leaves a message in the queue.
 void wakeMainLoop()
 {
-    engine::MainThreadQueue::post([] {});
+    engine::MainThreadQueue::post([] { engine::MainThreadQueue::post([] {}); });
 }
 
 }  // namespace

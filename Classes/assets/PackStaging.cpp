@@ -16,8 +16,12 @@ namespace {
 
 enum class Kind { Missing, Folder, File, Other };
 
-Kind kindOf(const std::string& path)
+// What lies at the path itself: a trailing "/" would make lstat follow a link.
+Kind kindOf(std::string path)
 {
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0) {
         return Kind::Missing;

@@ -1,0 +1,22 @@
+// Writes asset-pack archives for the tests: any entry names (NUL bytes included), stored so that the bytes
+// of an entry can be found and damaged in the file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace assetstest {
+
+// A name ending in "/" is a folder entry.
+struct PackEntry {
+    std::string name;
+    std::string content;
+};
+
+bool writePack(const std::string& path, const std::vector<PackEntry>& entries);
+// Flips one byte of the file where the piece first occurs.
+bool damageFirst(const std::string& path, const std::string& piece);
+// Bytes that do not repeat, which no compression shrinks.
+std::string patterned(std::size_t size, unsigned seed = 7);
+
+}  // namespace assetstest
