@@ -133,7 +133,8 @@ void AssetsManager::setSearchPath()
 {
     // In front, and only once: every visit would otherwise add the folder again.
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string resolved = storagePath.front() == '/' ? storagePath : files->getResourceRoot() + storagePath;
+    const bool absolute = !storagePath.empty() && storagePath.front() == '/';
+    const std::string resolved = absolute ? storagePath : files->getResourceRoot() + storagePath;
     std::vector<std::string> paths{storagePath};
     for (const std::string& path : files->getSearchPaths()) {
         if (path != resolved) {

@@ -52,8 +52,8 @@ int assetsManagerProgressFunc(void* downloader, double totalToDownload, double n
     if (manager->stopRequested) {
         return 1;
     }
-    int percent = totalToDownload > 0 ? static_cast<int>(nowDownloaded / totalToDownload * 100) : 0;
-    percent = std::clamp(percent, 0, 100);
+    const double share = totalToDownload > 0 ? nowDownloaded / totalToDownload * 100 : 0;
+    const int percent = static_cast<int>(std::clamp(share, 0.0, 100.0));
     // libcurl reports many times per percent; each message costs the main loop a frame, so only changes go.
     if (percent == manager->lastPercent) {
         return 0;

@@ -242,5 +242,15 @@ TEST_F(AssetsInstallTest, UpdateWithoutUsableUrlsDoesNothing)
     EXPECT_TRUE(server->requests().empty());
 }
 
+TEST_F(AssetsInstallTest, CreateDirectoryMakesEveryMissingLevelAndFailsOnAFileInTheWay)
+{
+    AssetsManager manager("", "", storage().c_str());
+    EXPECT_TRUE(manager.createDirectory((storage() + "x/y/z/").c_str()));
+    EXPECT_TRUE(engine::FileUtils::isDirectoryExist(storage() + "x/y/z"));
+    EXPECT_TRUE(manager.createDirectory((storage() + "x/y/z").c_str()));
+    ASSERT_TRUE(engine::FileUtils::writeFile(storage() + "x/file", "in the way"));
+    EXPECT_FALSE(manager.createDirectory((storage() + "x/file/below/").c_str()));
+}
+
 }  // namespace
 }  // namespace assetstest
