@@ -213,3 +213,8 @@ void DataCenter::purchaseSuccess(const std::string& sku)
         purchaseObs->purchaseSucc();
     }
 }
+
+bool DataCenter::creditsItem(const std::string& sku) const
+{
+    return skuAmounts.contains(sku) || sku == kSpecialOfferSku;
+}

@@ -52,6 +52,8 @@ public:
 
     // Credits a bought store item, then tells the purchase observer.
     void purchaseSuccess(const std::string& sku);
+    // Whether purchaseSuccess credits anything for this item.
+    bool creditsItem(const std::string& sku) const;
 
     // Messages to the host.
     void awsSaveUserdata();

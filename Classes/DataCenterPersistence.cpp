@@ -59,11 +59,19 @@ void DataCenter::_save()
     store->setStringForKey(kGemsKey, gems);
     store->setStringForKey(kPuzzleWildKey, puzzleWild);
     store->setStringForKey(kPuzzleMiddleKey, puzzleMiddle);
-    store->flush();
+    // A failed flush leaves the values in the store, so the next save or the background flush writes them.
+    const bool flushed = store->flush();
 
+    // The host keeps its own copy, so it hears of the balance whether or not the disk took it.
     awsSaveUserdata();
-    engine::log(">>info saved:chips:%s, gems:%s, exp:%s, time:%s, pw:%s, pm:%s", chips.c_str(), gems.c_str(),
-                xp.c_str(), bonusTime.c_str(), puzzleWild.c_str(), puzzleMiddle.c_str());
+    if (flushed) {
+        engine::log(">>info saved:chips:%s, gems:%s, exp:%s, time:%s, pw:%s, pm:%s", chips.c_str(), gems.c_str(),
+                    xp.c_str(), bonusTime.c_str(), puzzleWild.c_str(), puzzleMiddle.c_str());
+    } else {
+        engine::log(">>error: not saved, kept to write again:chips:%s, gems:%s, exp:%s, time:%s, pw:%s, pm:%s",
+                    chips.c_str(), gems.c_str(), xp.c_str(), bonusTime.c_str(), puzzleWild.c_str(),
+                    puzzleMiddle.c_str());
+    }
 }
 
 void DataCenter::awsSaveUserdata()

@@ -91,6 +91,10 @@ bool AssetsManager::uncompress()
                     engine::log("the content of %s does not match its checksum", name.c_str());
                     discardBrokenPackage(outFileName);
                     return false;
+                case engine::EntryCopyResult::TooManyEntries:
+                case engine::EntryCopyResult::TooManyBytes:
+                    discardBrokenPackage(outFileName);
+                    return false;
                 case engine::EntryCopyResult::CannotCreateTarget:
                 case engine::EntryCopyResult::CannotReplaceTarget:
                     engine::log("can not open destination file %s", target->c_str());

@@ -1,5 +1,5 @@
-// Safe reading of JSON that comes from outside (the host, the network): nothing here throws, and every
-// value is read as text by one rule, so a malformed message can never take the game down.
+// Safe reading of JSON that comes from outside (the host, the network): nothing here throws, and each reader
+// below reads every type of value by one fixed rule, so a malformed message can never take the game down.
 #pragma once
 
 #include <json/value.h>
@@ -10,8 +10,13 @@
 namespace hostjson {
 
 // Parses text (comments allowed, nothing but blanks and comments after the value). On failure root is
-// null and false is returned: a partly read value is never handed on.
+// null and false is returned: a partly read value is never handed on. A trailing comma ("[1,]") and a raw
+// control character inside a string, which JSON only allows escaped, fail like any other syntax error.
 bool parse(const std::string& text, Json::Value& root);
+
+// True when every string and member name in value is valid UTF-8 without a NUL: escapes such as a lone
+// surrogate ("\udc00") or "\u0000" decode to texts that may not be stored or passed on.
+bool holdsOnlyValidText(const Json::Value& value);
 
 // The member of an object; the null value when value is not an object or has no such member.
 const Json::Value& member(const Json::Value& value, const char* name);
@@ -30,5 +35,8 @@ int readInt(const Json::Value& object, const char* name);
 int64_t readInt64(const Json::Value& object, const char* name);
 // True when the text reads as a non-zero integer (so true, 1 and "1" are true).
 bool readFlag(const Json::Value& object, const char* name);
+// A member read as a yes or no by its type: a bool as it is, a number true unless 0 or NaN, text true unless
+// empty, an array or object true unless empty; missing, null, or object not an object: false.
+bool readLenientBool(const Json::Value& object, const char* name);
 
 }  // namespace hostjson

@@ -12,16 +12,26 @@
 namespace {
 
 const char* const kBridgeLogTag = "NDKHelper";
+// Far above any message the host sends; a larger text is not even read.
+const std::size_t kLargestHostMessage = 64 * 1024;
 
 }  // namespace
 
 void NDKHelper::receiveFromHost(const std::string& envelopeText)
 {
+    if (envelopeText.size() > kLargestHostMessage) {
+        engine::log("host message dropped: %zu bytes, more than %zu", envelopeText.size(), kLargestHostMessage);
+        return;
+    }
     platform::androidLogPrint(platform::ANDROID_LOG_DEBUG, kBridgeLogTag, "%s", envelopeText.c_str());
     Json::Value name;
     Json::Value params;
     if (!HostEnvelope::read(envelopeText, name, params)) {
         engine::log("root is null");
+        return;
+    }
+    if (!hostjson::holdsOnlyValidText(name) || !hostjson::holdsOnlyValidText(params)) {
+        engine::log("host message refused: a text in it is not valid UTF-8 or holds a NUL");
         return;
     }
     platform::androidLogPrint(platform::ANDROID_LOG_DEBUG, kBridgeLogTag, "%s", envelopeText.c_str());

@@ -8,7 +8,9 @@
 class NDKHelper {
 public:
     // The host's message entry: reads the envelope on the calling thread and hands the message over to
-    // the main loop. Text that is not an envelope object is dropped with "root is null".
+    // the main loop. Text that is not an envelope object is dropped with "root is null"; text over 64 KiB
+    // is dropped unread, and a message holding a text that is not valid UTF-8 or holds a NUL is refused,
+    // each with its own log line.
     static void receiveFromHost(const std::string& envelopeText);
 
     // Dispatches one message on the main loop: store purchases, the two stored identifiers, and every

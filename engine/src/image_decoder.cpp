@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <csetjmp>
 #include <cstring>
 
 namespace engine {
@@ -97,32 +98,120 @@ void premultiply(std::vector<std::uint8_t>& pixels)
     }
 }
 
+// One read of a PNG with libpng's ordinary reader. libpng reports a failure by a long jump back into
+// runPngRead; everything with a destructor lives here, outside the frames that the jump leaves.
+struct PngRead {
+    explicit PngRead(const std::vector<std::uint8_t>& source) : bytes(source) {}
+    ~PngRead() { png_destroy_read_struct(&png, &info, nullptr); }
+    PngRead(const PngRead&) = delete;
+    PngRead& operator=(const PngRead&) = delete;
+
+    const std::vector<std::uint8_t>& bytes;
+    std::size_t offset = 0;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    // Until the header is read a failure means the file is no PNG we can read, afterwards a damaged one.
+    bool headerRead = false;
+    std::string error;
+    std::vector<png_bytep> rows;
+    DecodedImage decoded;
+};
+
+void readPngBytes(png_structp png, png_bytep out, png_size_t length)
+{
+    auto* read = static_cast<PngRead*>(png_get_io_ptr(png));
+    if (length > read->bytes.size() - read->offset) {
+        png_error(png, "file ends early");
+    }
+    std::memcpy(out, read->bytes.data() + read->offset, length);
+    read->offset += length;
+}
+
+void failPngRead(png_structp png, png_const_charp message)
+{
+    auto* read = static_cast<PngRead*>(png_get_error_ptr(png));
+    read->error = std::string(read->headerRead ? "damaged PNG: " : "not a readable PNG: ") + message;
+    png_longjmp(png, 1);
+}
+
+void ignorePngWarning(png_structp, png_const_charp) {}
+
+// A texture holds the values the file stores, so no colour or gamma conversion is asked for: palettes and
+// grey are expanded to RGB, 16-bit samples keep their high byte, and an image without alpha gets 255.
+void askForStoredRgba8(png_structp png, png_infop info)
+{
+    const int colorType = png_get_color_type(png, info);
+    if (colorType == PNG_COLOR_TYPE_PALETTE) {
+        png_set_palette_to_rgb(png);
+    }
+    if (colorType == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8) {
+        png_set_expand_gray_1_2_4_to_8(png);
+    }
+    if (png_get_valid(png, info, PNG_INFO_tRNS) != 0) {
+        png_set_tRNS_to_alpha(png);
+    }
+    if (png_get_bit_depth(png, info) == 16) {
+        png_set_strip_16(png);
+    }
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+        png_set_gray_to_rgb(png);
+    }
+    png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+}
+
+bool runPngRead(PngRead& read)
+{
+    if (setjmp(png_jmpbuf(read.png)) != 0) {
+        return false;
+    }
+    png_set_read_fn(read.png, &read, readPngBytes);
+    png_read_info(read.png, read.info);
+    read.headerRead = true;
+    const png_uint_32 width = png_get_image_width(read.png, read.info);
+    const png_uint_32 height = png_get_image_height(read.png, read.info);
+    if (!sizeAllowed(width, height, read.error) ||
+        !compressedSizeCanHold(pngDataBytes(read.bytes), pngMinimumRawBytes(read.bytes, width, height), read.error)) {
+        return false;
+    }
+    askForStoredRgba8(read.png, read.info);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    if (png_get_rowbytes(read.png, read.info) != rowBytes) {
+        read.error = "damaged PNG: unexpected row size";
+        return false;
+    }
+    read.decoded.width = static_cast<int>(width);
+    read.decoded.height = static_cast<int>(height);
+    read.decoded.pixels.resize(rowBytes * height);
+    read.rows.resize(height);
+    for (png_uint_32 row = 0; row < height; ++row) {
+        read.rows[row] = read.decoded.pixels.data() + rowBytes * row;
+    }
+    png_read_image(read.png, read.rows.data());
+    png_read_end(read.png, nullptr);
+    return true;
+}
+
 std::optional<DecodedImage> decodePng(const std::vector<std::uint8_t>& bytes, std::string& error)
 {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
-        error = std::string("not a readable PNG: ") + image.message;
+    if (bytes.size() < pngSignatureSize || png_sig_cmp(bytes.data(), 0, pngSignatureSize) != 0) {
+        error = "not a readable PNG: no PNG signature";
         return std::nullopt;
     }
-    if (!sizeAllowed(image.width, image.height, error) ||
-        !compressedSizeCanHold(pngDataBytes(bytes), pngMinimumRawBytes(bytes, image.width, image.height), error)) {
-        png_image_free(&image);
+    PngRead read(bytes);
+    read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &read, failPngRead, ignorePngWarning);
+    read.info = read.png != nullptr ? png_create_info_struct(read.png) : nullptr;
+    if (read.info == nullptr) {
+        error = "not a readable PNG: cannot start the reader";
         return std::nullopt;
     }
-    image.format = PNG_FORMAT_RGBA;
-    DecodedImage decoded;
-    decoded.width = static_cast<int>(image.width);
-    decoded.height = static_cast<int>(image.height);
-    decoded.pixels.resize(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, decoded.pixels.data(), 0, nullptr) == 0) {
-        error = std::string("damaged PNG: ") + image.message;
-        png_image_free(&image);
+    if (!runPngRead(read)) {
+        error = read.error;
         return std::nullopt;
     }
-    premultiply(decoded.pixels);
-    return decoded;
+    premultiply(read.decoded.pixels);
+    return std::move(read.decoded);
 }
 
 std::optional<DecodedImage> decodeContainer(const std::vector<std::uint8_t>& bytes, std::string& error)

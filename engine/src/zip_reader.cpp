@@ -2,6 +2,8 @@
 
 #include <unzip.h>
 
+#include <algorithm>
+
 namespace engine {
 
 ZipReader::~ZipReader()
@@ -59,7 +61,12 @@ bool ZipReader::openCurrentEntry()
     if (archive_ == nullptr || entryOpen_) {
         return false;
     }
+    unz_file_info64 entry{};
+    if (unzGetCurrentFileInfo64(archive_, &entry, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+        return false;
+    }
     entryOpen_ = unzOpenCurrentFile(archive_) == UNZ_OK;
+    entryBytesLeft_ = entry.uncompressed_size;
     return entryOpen_;
 }
 
@@ -68,7 +75,15 @@ int ZipReader::readCurrentEntry(void* buffer, unsigned size)
     if (archive_ == nullptr || !entryOpen_) {
         return UNZ_PARAMERROR;
     }
-    return unzReadCurrentFile(archive_, buffer, size);
+    const auto allowed = static_cast<unsigned>(std::min<std::uint64_t>(size, entryBytesLeft_));
+    if (allowed == 0) {
+        return 0;
+    }
+    const int got = unzReadCurrentFile(archive_, buffer, allowed);
+    if (got > 0) {
+        entryBytesLeft_ -= static_cast<std::uint64_t>(got);
+    }
+    return got;
 }
 
 bool ZipReader::closeCurrentEntry()

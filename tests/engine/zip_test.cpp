@@ -1,5 +1,6 @@
 #include "engine/file_utils.h"
 #include "engine/service_test_support.h"
+#include "engine/staged_zip_extraction.h"
 #include "engine/zip_extraction.h"
 #include "engine/zip_reader.h"
 
@@ -14,6 +15,8 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +25,8 @@ namespace {
 
 using engine::EntryCopyResult;
 using engine::FileUtils;
+using engine::StagedZipExtraction;
+using engine::ZipExtractionLimits;
 using engine::ZipEntryInfo;
 using engine::ZipExtractionGuard;
 using engine::ZipReader;
@@ -314,6 +319,239 @@ TEST_F(ZipTest, TargetThatCannotBeCreatedIsReported)
     struct stat status {};
     ASSERT_EQ(::lstat(pipe.c_str(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
+// What a folder holds, links not followed: each path below it with its kind and content or link target.
+std::map<std::string, std::string> contentsOf(const std::string& folder)
+{
+    std::map<std::string, std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string relative = entry.path().lexically_relative(folder).string();
+        if (entry.is_symlink()) {
+            found[relative] = "link to " + std::filesystem::read_symlink(entry.path()).string();
+        } else if (entry.is_directory()) {
+            found[relative] = "folder";
+        } else {
+            found[relative] = "file " + FileUtils::readText(entry.path().string()).value_or("<unreadable>");
+        }
+    }
+    return found;
+}
+
+class StagedExtractionTest : public ZipTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(FileUtils::createDirectories(target())); }
+
+    std::string target() const { return temp.path() + "files/"; }
+
+    // Unpacks the archive as the asset-pack loader does: entry by entry in archive order, stopping at the
+    // first failure, and installs it when every entry was staged. The last entry's copy result is kept.
+    bool extract(const ZipExtractionLimits& limits = {},
+                 const std::function<void(StagedZipExtraction&)>& beforeCommit = nullptr)
+    {
+        ZipReader reader;
+        if (!reader.open(archivePath())) {
+            return false;
+        }
+        const ZipExtractionGuard guard(target(), "assets.tmp.zip", target() + "settings/");
+        StagedZipExtraction extraction(target(), limits);
+        for (;;) {
+            char name[512];
+            ZipEntryInfo info;
+            if (!reader.getCurrentEntryInfo(name, sizeof name, info)) {
+                return false;
+            }
+            const auto path = guard.targetFor(std::string_view(name, info.nameLength));
+            if (!path) {
+                return false;
+            }
+            if (path->back() == '/') {
+                if (!extraction.addFolder(*path)) {
+                    return false;
+                }
+            } else {
+                lastCopy = extraction.addFile(reader, *path).result;
+                if (lastCopy != EntryCopyResult::Copied) {
+                    return false;
+                }
+            }
+            const auto next = reader.goToNextEntry();
+            if (next == ZipReader::Next::EndOfArchive) {
+                break;
+            }
+            if (next == ZipReader::Next::Failed) {
+                return false;
+            }
+        }
+        if (beforeCommit) {
+            beforeCommit(extraction);
+        }
+        return extraction.commit();
+    }
+
+    // Files already installed by an earlier pack, one of them replaced by every archive below.
+    void installEarlierPack()
+    {
+        ASSERT_TRUE(FileUtils::createDirectories(target() + "qv/gfx"));
+        ASSERT_TRUE(FileUtils::writeFile(target() + "qv/gfx/a.png", "earlier a"));
+        ASSERT_TRUE(FileUtils::writeFile(target() + "keep.txt", "earlier keep"));
+    }
+
+    EntryCopyResult lastCopy = EntryCopyResult::Copied;
+};
+
+TEST_F(StagedExtractionTest, AnArchiveIsInstalledWholeAndLeavesNothingBeside)
+{
+    installEarlierPack();
+    ASSERT_TRUE(writeArchive(archivePath(), {{"qv/", ""}, {"qv/gfx/", ""}, {"qv/gfx/a.png", "new a"},
+                                             {"qv/snd/", ""}, {"qv/snd/b.ogg", "new b"}, {"c.txt", "new c"}}));
+    ASSERT_TRUE(extract());
+    EXPECT_EQ(contentsOf(target()), (std::map<std::string, std::string>{{"qv", "folder"},
+                                                                        {"qv/gfx", "folder"},
+                                                                        {"qv/gfx/a.png", "file new a"},
+                                                                        {"qv/snd", "folder"},
+                                                                        {"qv/snd/b.ogg", "file new b"},
+                                                                        {"c.txt", "file new c"},
+                                                                        {"keep.txt", "file earlier keep"}}));
+}
+
+TEST_F(StagedExtractionTest, TheLimitsAreGenerousByDefault)
+{
+    const ZipExtractionLimits limits;
+    EXPECT_EQ(limits.maxTotalBytes, 256u * 1024 * 1024);
+    EXPECT_EQ(limits.maxEntries, 10000u);
+}
+
+TEST_F(StagedExtractionTest, AnArchiveOverALimitOrWithABadEntryInstallsNothing)
+{
+    std::vector<Entry> manyEntries{{"qv/", ""}};
+    for (int i = 0; i < 30; ++i) {
+        manyEntries.push_back({"qv/" + std::to_string(i) + ".png", "x"});
+    }
+    const std::string zeros(1024 * 1024, '\0');
+    const struct {
+        const char* label;
+        std::vector<Entry> entries;
+        ZipExtractionLimits limits;
+        EntryCopyResult lastCopy;
+        const char* logged;
+    } cases[] = {
+        {"more entries than allowed", manyEntries, {1 << 20, 20}, EntryCopyResult::TooManyEntries,
+         "more than 20 entries"},
+        {"a small archive that inflates to more than allowed",
+         {{"qv/", ""}, {"qv/gfx/a.png", "new a"}, {"qv/zeros.bin", zeros}}, {64 * 1024, 100},
+         EntryCopyResult::TooManyBytes, "past 65536 bytes"},
+        {"entries that together pass the byte limit",
+         {{"qv/gfx/a.png", std::string(600, 'a')}, {"b.bin", std::string(600, 'b')}}, {1000, 100},
+         EntryCopyResult::TooManyBytes, "past 1000 bytes"},
+        {"a refused name after good entries", {{"qv/gfx/a.png", "new a"}, {"../outside", "x"}}, {},
+         EntryCopyResult::Copied, "\"..\""},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(target());
+        ASSERT_TRUE(FileUtils::createDirectories(target()));
+        installEarlierPack();
+        const auto before = contentsOf(target());
+        ASSERT_TRUE(writeArchive(archivePath(), c.entries)) << c.label;
+        service_test::LogCapture log;
+        lastCopy = EntryCopyResult::Copied;
+        EXPECT_FALSE(extract(c.limits)) << c.label;
+        EXPECT_EQ(lastCopy, c.lastCopy) << c.label;
+        EXPECT_EQ(log.countContaining(c.logged), 1) << c.label;
+        EXPECT_EQ(contentsOf(target()), before) << c.label;
+    }
+}
+
+TEST_F(StagedExtractionTest, AnEntryThatInflatesPastItsDeclaredSizeIsCutThereAndRefused)
+{
+    installEarlierPack();
+    const auto before = contentsOf(target());
+    ASSERT_TRUE(writeArchive(archivePath(), {{"qv/gfx/a.png", std::string(1024 * 1024, 'z')}}));
+    // Both headers declare 1000 bytes for an entry that inflates to a mebibyte.
+    auto bytes = FileUtils::readText(archivePath());
+    ASSERT_TRUE(bytes.has_value());
+    const auto declare = [&bytes](std::size_t at) {
+        const std::uint32_t size = 1000;
+        std::memcpy(bytes->data() + at, &size, sizeof size);
+    };
+    declare(22);
+    const auto central = bytes->find("PK\x01\x02");
+    ASSERT_NE(central, std::string::npos);
+    declare(central + 24);
+    ASSERT_TRUE(FileUtils::writeFile(archivePath(), *bytes));
+
+    ZipReader reader;
+    ASSERT_TRUE(reader.open(archivePath()));
+    ASSERT_TRUE(reader.openCurrentEntry());
+    std::size_t yielded = 0;
+    char chunk[8192];
+    int got = 0;
+    while ((got = reader.readCurrentEntry(chunk, sizeof chunk)) > 0) {
+        yielded += static_cast<std::size_t>(got);
+    }
+    EXPECT_EQ(yielded, 1000u);
+    EXPECT_FALSE(reader.closeCurrentEntry());
+    reader.close();
+
+    EXPECT_FALSE(extract({4096, 100}));
+    EXPECT_EQ(lastCopy, EntryCopyResult::ChecksumMismatch);
+    EXPECT_EQ(contentsOf(target()), before);
+}
+
+TEST_F(StagedExtractionTest, AFolderThatIsALinkOrAFileIsNeverWrittenThrough)
+{
+    const std::string elsewhere = temp.path() + "elsewhere/";
+    const struct {
+        const char* label;
+        std::function<void()> prepare;
+        std::vector<Entry> entries;
+    } cases[] = {
+        {"a linked folder, listed as an entry",
+         [&] { ASSERT_EQ(::symlink(elsewhere.c_str(), (target() + "qv").c_str()), 0); },
+         {{"qv/", ""}, {"qv/a.png", "a"}}},
+        {"a linked folder, not listed", [&] { ASSERT_EQ(::symlink(elsewhere.c_str(), (target() + "qv").c_str()), 0); },
+         {{"qv/a.png", "a"}}},
+        {"a linked folder deeper down",
+         [&] {
+             ASSERT_TRUE(FileUtils::createDirectories(target() + "qv"));
+             ASSERT_EQ(::symlink(elsewhere.c_str(), (target() + "qv/gfx").c_str()), 0);
+         },
+         {{"qv/", ""}, {"qv/gfx/", ""}, {"qv/gfx/deep/", ""}, {"qv/gfx/deep/a.png", "a"}}},
+        {"a file where a folder goes", [&] { ASSERT_TRUE(FileUtils::writeFile(target() + "qv", "file")); },
+         {{"qv/", ""}, {"qv/a.png", "a"}}},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(target());
+        std::filesystem::remove_all(elsewhere);
+        ASSERT_TRUE(FileUtils::createDirectories(target()));
+        ASSERT_TRUE(FileUtils::createDirectories(elsewhere));
+        c.prepare();
+        const auto before = contentsOf(target());
+        ASSERT_TRUE(writeArchive(archivePath(), c.entries)) << c.label;
+        EXPECT_FALSE(extract()) << c.label;
+        EXPECT_EQ(contentsOf(target()), before) << c.label;
+        EXPECT_TRUE(contentsOf(elsewhere).empty()) << c.label;
+    }
+}
+
+TEST_F(StagedExtractionTest, AStepThatFailsWhileInstallingUndoesTheStepsBefore)
+{
+    installEarlierPack();
+    const std::string elsewhere = temp.path() + "elsewhere/";
+    ASSERT_TRUE(FileUtils::createDirectories(elsewhere));
+    ASSERT_TRUE(writeArchive(archivePath(), {{"qv/gfx/a.png", "new a"}, {"qv/new/", ""}, {"qv/new/b.png", "new b"},
+                                             {"qv/late/", ""}, {"qv/late/c.png", "new c"}}));
+    // Between the staging and the installation a link takes the place of a folder the archive makes.
+    auto before = contentsOf(target());
+    before["qv/late"] = "link to " + elsewhere;
+    service_test::LogCapture log;
+    EXPECT_FALSE(extract({}, [&](StagedZipExtraction&) {
+        ASSERT_EQ(::symlink(elsewhere.c_str(), (target() + "qv/late").c_str()), 0);
+    }));
+    EXPECT_EQ(log.countContaining("cannot install qv/late"), 1);
+    EXPECT_EQ(contentsOf(target()), before);
+    EXPECT_EQ(FileUtils::readText(target() + "qv/gfx/a.png"), "earlier a");
+    EXPECT_TRUE(contentsOf(elsewhere).empty());
 }
 
 }  // namespace

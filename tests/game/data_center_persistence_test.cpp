@@ -1,10 +1,14 @@
 #include "DataCenter.h"
+#include "GameApplication.h"
 #include "game/support/game_fixture.h"
 
+#include "engine/application.h"
 #include "engine/settings_store.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -146,6 +150,69 @@ TEST_F(Persistence, NoticesToTheHost)
     data->wspFlush();
     for (const auto& message : host.messages()) {
         EXPECT_FALSE(message.hasParams);
+    }
+}
+
+// Every write of the store fails while a folder stands where its temporary file goes; root included.
+class FailingDisk {
+public:
+    FailingDisk() : blocker_(engine::SettingsStore::getInstance()->getFilePath() + ".tmp")
+    {
+        std::filesystem::create_directories(blocker_ + "/blocker");
+    }
+    ~FailingDisk() { heal(); }
+    FailingDisk(const FailingDisk&) = delete;
+    FailingDisk& operator=(const FailingDisk&) = delete;
+
+    void heal() { std::filesystem::remove_all(blocker_); }
+
+private:
+    std::string blocker_;
+};
+
+TEST_F(Persistence, AFailedSaveIsAnErrorNotASaveAndTheHostStillHearsOfIt)
+{
+    DataCenter* data = startWith({{"chips", "3000"}, {"exp", "5"}});
+    FailingDisk disk;
+    data->addChips(500);
+
+    EXPECT_FALSE(log.contains(">>info saved:chips:3500, gems:0, exp:5, time:0, pw:0, pm:0"));
+    EXPECT_TRUE(log.contains(">>error: not saved, kept to write again:chips:3500, gems:0, exp:5, time:0, pw:0, pm:0"));
+    const auto sent = host.named("wsp_save_ud");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].params["ud-chips"].asString(), "3500");
+    EXPECT_EQ(data->getChips(), 3500);
+
+    // The disk holds what the last good save wrote.
+    EXPECT_EQ(restart()->getChips(), 3000);
+}
+
+TEST_F(Persistence, WhatAFailedSaveKeptIsWrittenAtTheNextChance)
+{
+    struct Case {
+        const char* chance;
+        std::function<void()> take;
+        int64_t gems;
+    };
+    const Case cases[] = {
+        {"the next save", [] { DataCenter::sharedCenter()->addGems(1); }, 11},
+        {"the background flush",
+         [] {
+             GameApplication app;
+             engine::Application::getInstance()->enterBackground();
+         },
+         10},
+    };
+    for (const Case& c : cases) {
+        DataCenter* data = startWith({{"chips", "3000"}, {"gems", "10"}});
+        FailingDisk disk;
+        data->addChips(500);
+        disk.heal();
+        c.take();
+
+        DataCenter* restarted = restart();
+        EXPECT_EQ(restarted->getChips(), 3500) << c.chance;
+        EXPECT_EQ(restarted->getGems(), c.gems) << c.chance;
     }
 }
 

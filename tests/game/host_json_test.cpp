@@ -31,6 +31,58 @@ TEST(HostJson, TextThatDoesNotParseGivesNullNeverAPartialValue)
     }
 }
 
+TEST(HostJson, TrailingCommasAndRawControlCharactersInTextsDoNotParse)
+{
+    const std::string broken[] = {
+        "[1,]",
+        "{\"a\": 1,}",
+        "{\"a\": [1, 2,], \"b\": 3}",
+        "{\"a\": \"bell\x07\"}",
+        "{\"a\": \"tab\tinside\"}",
+        "{\"line\nbreak\": 1}",
+        std::string("[\"nul") + '\0' + "\"]",
+    };
+    for (const std::string& text : broken) {
+        Json::Value root(Json::objectValue);
+        EXPECT_FALSE(hostjson::parse(text, root)) << text;
+        EXPECT_TRUE(root.isNull()) << text;
+    }
+
+    // Blanks between the tokens and anything in a comment stay allowed, as do escaped control characters.
+    const Json::Value root = parsed("{\"a\":\t\"tab\\there\",\r\n\"b\": 2 /* \" \x07 */} // \"\x01");
+    EXPECT_EQ(hostjson::readText(root, "a"), "tab\there");
+    EXPECT_EQ(hostjson::readInt(root, "b"), 2);
+}
+
+TEST(HostJson, TextsMustBeValidUtf8WithoutANul)
+{
+    struct Case {
+        std::string json;
+        bool valid;
+    };
+    const Case cases[] = {
+        {R"("plain")", true},
+        {R"("\u00e4 \u20ac \ud83c\udfb0")", true},
+        {"\"\xc3\xa4 \xe2\x82\xac \xf0\x9f\x8e\xb0 \xf4\x8f\xbf\xbf\"", true},
+        {R"({"list": [1, "two", {"three": null}], "n": 4.5, "t": true})", true},
+        {R"("\udc00")", false},
+        {R"("lone \udfff at the end")", false},
+        {R"("\u0000")", false},
+        {R"({"\udc00": 1})", false},
+        {R"({"ok": ["fine", {"deep": "\u0000"}]})", false},
+        {"\"\xff\"", false},
+        {"\"\xc0\xaf\"", false},
+        {"\"\xe0\x80\xaf\"", false},
+        {"\"\xed\xa0\x80\"", false},
+        {"\"\xf4\x90\x80\x80\"", false},
+        {"\"\xe2\x82\"", false},
+        {"\"\x80\"", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(hostjson::holdsOnlyValidText(parsed(c.json)), c.valid) << c.json;
+    }
+}
+
 TEST(HostJson, CommentsAreAllowed)
 {
     const Json::Value root = parsed("// from the host\n{\"a\": /* one */ 1} // end");

@@ -105,6 +105,9 @@ TEST_F(HostMessagesIn, TextThatIsNotAnEnvelopeObjectIsDroppedWithOneLine)
         "purchase com.vornhalt.grevoslots2.cp003",
         envelope("purchase", R"({"sku": "com.vornhalt.grevoslots2.cp003")").substr(0, 90),
         "",
+        envelope("purchase", R"({"sku": "com.vornhalt.grevoslots2.cp003",})"),
+        envelope("purchase", R"(["com.vornhalt.grevoslots2.cp003",])"),
+        envelope("purchase", "{\"sku\": \"com.vornhalt.grevoslots2.cp003\x01\"}"),
     };
     for (const std::string& text : rejected) {
         log.clear();
@@ -175,9 +178,9 @@ TEST_F(HostMessagesIn, NamesAreComparedExactlySoANearMissGoesToTheObserverOfThat
 TEST_F(HostMessagesIn, AnIdentifierOfAnyCharactersLeavesTheSavedBalancesIntact)
 {
     DataCenter* data = startWith({{"chips", "123456789012"}, {"gems", "77"}});
-    NDKHelper::receiveFromHost(envelope("recvUUID", R"({"uuid": "a b\tc\nd\re\\f\u0000g = \"h\"\nchips 1"})"));
+    NDKHelper::receiveFromHost(envelope("recvUUID", R"({"uuid": "a b\tc\nd\re\\fg = \"h\"\nchips 1"})"));
     engine::headless::step();
-    const std::string uuid = std::string("a b\tc\nd\re\\f") + '\0' + "g = \"h\"\nchips 1";
+    const std::string uuid = std::string("a b\tc\nd\re\\f") + "g = \"h\"\nchips 1";
     EXPECT_EQ(store()->getStringForKey("uuid", ""), uuid);
     data->addGems(1);
 
@@ -187,6 +190,56 @@ TEST_F(HostMessagesIn, AnIdentifierOfAnyCharactersLeavesTheSavedBalancesIntact)
     EXPECT_FALSE(restarted->isNewInstaller());
     EXPECT_EQ(restarted->getChips(), 123456789012);
     EXPECT_EQ(restarted->getGems(), 78);
+}
+
+TEST_F(HostMessagesIn, AMessageHoldingATextThatIsNotValidUtf8OrHoldsANulChangesNothing)
+{
+    const std::string refused[] = {
+        envelope("recvUUID", R"({"uuid": "\udc00"})"),
+        envelope("recvUUID", R"({"uuid": "player\u0000-1"})"),
+        envelope("recvUUID", "{\"uuid\": \"player-\xed\xb0\x80\"}"),
+        envelope("recvUUID", "{\"uuid\": \"player-\xff\"}"),
+        envelope("purchase", R"({"sku": "com.vornhalt.grevoslots2.cp003\udfff"})"),
+        envelope("purchase", R"({"sku": "com.vornhalt.grevoslots2.cp003", "\u0000": 1})"),
+        R"({"calling_method_name": "recvUUID\u0000", "calling_method_params": {"uuid": "new"}})",
+    };
+    for (const std::string& text : refused) {
+        DataCenter* data = startWith({{"chips", "1000"}, {"uuid", "kept"}});
+        NDKHelper::receiveFromHost(text);
+        EXPECT_EQ(engine::MainThreadQueue::pendingCount(), 0u) << text;
+        EXPECT_EQ(log.count("host message refused: a text in it is not valid UTF-8 or holds a NUL"), 1u) << text;
+        engine::headless::step();
+        EXPECT_EQ(store()->getStringForKey("uuid", ""), "kept") << text;
+        EXPECT_EQ(data->getChips(), 1000) << text;
+        EXPECT_TRUE(host.messages().empty()) << text;
+    }
+
+    // A surrogate pair is one character, not a lone half.
+    NDKHelper::receiveFromHost(envelope("recvUUID", R"({"uuid": "player-\ud83c\udfb0"})"));
+    engine::headless::step();
+    EXPECT_EQ(store()->getStringForKey("uuid", ""), "player-\xf0\x9f\x8e\xb0");
+}
+
+TEST_F(HostMessagesIn, AMessageOver64KiBIsDroppedBeforeItIsRead)
+{
+    const std::string frame = envelope("recvUUID", R"({"uuid": ""})");
+    const auto withLength = [&frame](std::size_t length) {
+        return envelope("recvUUID", "{\"uuid\": \"" + std::string(length - frame.size(), 'u') + "\"}");
+    };
+    const std::string largest = withLength(65536);
+    const std::string tooLarge = withLength(65537);
+    ASSERT_EQ(largest.size(), 65536u);
+
+    store()->setStringForKey("uuid", "kept");
+    NDKHelper::receiveFromHost(tooLarge);
+    EXPECT_EQ(engine::MainThreadQueue::pendingCount(), 0u);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"host message dropped: 65537 bytes, more than 65536"}));
+    engine::headless::step();
+    EXPECT_EQ(store()->getStringForKey("uuid", ""), "kept");
+
+    NDKHelper::receiveFromHost(largest);
+    engine::headless::step();
+    EXPECT_EQ(store()->getStringForKey("uuid", "").size(), 65536u - frame.size());
 }
 
 TEST_F(HostMessagesIn, MessagesFromAnotherThreadAreHandledInArrivalOrder)

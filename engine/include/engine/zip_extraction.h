@@ -39,6 +39,9 @@ enum class EntryCopyResult {
     CloseFailed,
     ChecksumMismatch,
     CannotReplaceTarget,
+    // Only from StagedZipExtraction, whose limits these are.
+    TooManyEntries,
+    TooManyBytes,
 };
 
 struct EntryCopy {
@@ -51,7 +54,8 @@ struct EntryCopy {
 // every write and the close; the folder must exist already. The file gets fixed permissions, whatever the
 // archive says; a link, pipe or folder at the target is refused, not followed or replaced. The bytes go to a
 // uniquely named file beside the target first, renamed over it when complete: a failed copy, the CRC check
-// included, leaves no new file behind and a file already at targetPath untouched.
+// included, leaves no new file behind and a file already at targetPath untouched. The folders on the way are
+// trusted: an archive is unpacked through StagedZipExtraction, which checks them.
 EntryCopy copyCurrentEntry(ZipReader& reader, const std::string& targetPath);
 
 }  // namespace engine

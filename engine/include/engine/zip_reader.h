@@ -33,7 +33,9 @@ public:
     bool getCurrentEntryInfo(char* nameBuffer, std::size_t bufferSize, ZipEntryInfo& info) const;
 
     bool openCurrentEntry();
-    // The number of bytes read, 0 at the end of the entry, negative (the reader's code) on error.
+    // The number of bytes read, 0 at the end of the entry, negative (the reader's code) on error. An entry
+    // never yields more than its declared uncompressed size: one that inflates past it ends there, and
+    // its checksum then fails at the close.
     int readCurrentEntry(void* buffer, unsigned size);
     // The only place that detects a CRC mismatch: false for it or any other failure.
     bool closeCurrentEntry();
@@ -44,6 +46,8 @@ public:
 private:
     void* archive_ = nullptr;
     bool entryOpen_ = false;
+    // What the open entry may still yield of its declared size.
+    std::uint64_t entryBytesLeft_ = 0;
 };
 
 }  // namespace engine

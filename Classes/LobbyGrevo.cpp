@@ -1,0 +1,8 @@
+#include "LobbyGrevo.h"
+
+#include "LoadingCFG.h"
+
+engine::Scene* LobbyGrevo::scene()
+{
+    return LoadingCFG::scene();
+}
