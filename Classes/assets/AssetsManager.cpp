@@ -37,7 +37,7 @@ AssetsManager::AssetsManager(const char* packageUrl_, const char* versionFileUrl
     checkStoragePath();
     unpackGuard.emplace(storagePath, packageFilePath().substr(storagePath.size()),
                         engine::SettingsStore::getInstance()->getFolder());
-    helper = new Helper();
+    helper = engine::Retained<Helper>::adopt(new Helper());
 }
 
 AssetsManager::~AssetsManager()
@@ -47,7 +47,6 @@ AssetsManager::~AssetsManager()
         worker.join();
     }
     releaseHandle();
-    helper->release();
 }
 
 void AssetsManager::checkStoragePath()

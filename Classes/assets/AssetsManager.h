@@ -131,8 +131,8 @@ private:
     std::string versionFileUrl;
     std::string pendingVersion;
     CURL* easyHandle = nullptr;
-    // Owned: made by the constructor, released by the destructor (which ends its per-frame update).
-    Helper* helper = nullptr;
+    // Made by the constructor; its release with the downloader ends its per-frame update.
+    engine::Retained<Helper> helper;
     std::thread worker;
     unsigned int connectionTimeout = 0;
     AssetsManagerDelegateProtocol* delegate = nullptr;

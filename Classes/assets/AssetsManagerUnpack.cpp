@@ -1,13 +1,13 @@
 #include "assets/AssetsManager.h"
-#include "assets/PackStaging.h"
 
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "engine/staged_zip_extraction.h"
 #include "engine/zip_reader.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <string_view>
+#include <optional>
 #include <vector>
 
 #include <dirent.h>
@@ -21,7 +21,37 @@ namespace {
 void discardBrokenPackage(const std::string& path)
 {
     engine::FileUtils::removeFile(path);
-    engine::log("the downloaded package %s is damaged and was removed", path.c_str());
+    engine::log("the downloaded package %s can not be unpacked and was removed", path.c_str());
+}
+
+// Logs the step's line for a file entry that could not be staged; true when the archive is at fault rather
+// than the storage folder.
+bool isArchiveFault(const engine::EntryCopy& copy, const std::string& name, const std::string& target)
+{
+    switch (copy.result) {
+        case engine::EntryCopyResult::Copied: return false;
+        case engine::EntryCopyResult::CannotOpenEntry:
+            engine::log("can not open file %s", name.c_str());
+            return true;
+        case engine::EntryCopyResult::ReadFailed:
+            engine::log("can not read zip file %s, error code is %d", name.c_str(), copy.readerCode);
+            return true;
+        case engine::EntryCopyResult::ChecksumMismatch:
+            engine::log("the content of %s does not match its checksum", name.c_str());
+            return true;
+        // A pack past the unpack's caps is no more usable than a damaged one; the cap is logged already.
+        case engine::EntryCopyResult::TooManyEntries:
+        case engine::EntryCopyResult::TooManyBytes: return true;
+        case engine::EntryCopyResult::CannotCreateTarget:
+        case engine::EntryCopyResult::CannotReplaceTarget:
+            engine::log("can not open destination file %s", target.c_str());
+            return false;
+        case engine::EntryCopyResult::WriteFailed:
+        case engine::EntryCopyResult::CloseFailed:
+            engine::log("can not write destination file %s", target.c_str());
+            return false;
+    }
+    return false;
 }
 
 }  // namespace
@@ -41,15 +71,18 @@ bool AssetsManager::uncompress()
         discardBrokenPackage(outFileName);
         return false;
     }
-    PackStaging staging(storagePath, [this](const std::string& folder) { return createDirectory(folder.c_str()); });
-    if (!staging.ready()) {
-        return false;
-    }
+    // Nothing reaches the installed pack before the commit: an unpack that stops earlier leaves it as it was.
+    engine::StagedZipExtraction staging(storagePath);
+    const auto stopping = [this] {
+        if (stopRequested) {
+            engine::log("uncompressing stopped: the downloader is going away");
+        }
+        return stopRequested.load();
+    };
 
     engine::log("start uncompressing");
     for (std::uint64_t index = 0; index < entryCount; ++index) {
-        if (stopRequested) {
-            engine::log("uncompressing stopped: the downloader is going away");
+        if (stopping()) {
             return false;
         }
         char nameBuffer[engine::maxZipEntryNameLength + 1];
@@ -66,43 +99,22 @@ bool AssetsManager::uncompress()
             return false;
         }
         if (name.back() == '/') {
-            if (!staging.addFolder(name)) {
+            const engine::EntryCopyResult folder = staging.addFolder(*target);
+            if (folder == engine::EntryCopyResult::TooManyEntries) {
+                discardBrokenPackage(outFileName);
+                return false;
+            }
+            if (folder != engine::EntryCopyResult::Copied) {
                 engine::log("can not create directory %s", target->c_str());
                 return false;
             }
         } else {
-            const std::optional<std::string> staged = staging.stageFile(name);
-            if (!staged) {
-                engine::log("can not open destination file %s", target->c_str());
+            const engine::EntryCopy copy = staging.addFile(reader, *target);
+            if (copy.result != engine::EntryCopyResult::Copied) {
+                if (isArchiveFault(copy, name, *target)) {
+                    discardBrokenPackage(outFileName);
+                }
                 return false;
-            }
-            const engine::EntryCopy copy = engine::copyCurrentEntry(reader, *staged);
-            switch (copy.result) {
-                case engine::EntryCopyResult::Copied: break;
-                case engine::EntryCopyResult::CannotOpenEntry:
-                    engine::log("can not open file %s", name.c_str());
-                    discardBrokenPackage(outFileName);
-                    return false;
-                case engine::EntryCopyResult::ReadFailed:
-                    engine::log("can not read zip file %s, error code is %d", name.c_str(), copy.readerCode);
-                    discardBrokenPackage(outFileName);
-                    return false;
-                case engine::EntryCopyResult::ChecksumMismatch:
-                    engine::log("the content of %s does not match its checksum", name.c_str());
-                    discardBrokenPackage(outFileName);
-                    return false;
-                case engine::EntryCopyResult::TooManyEntries:
-                case engine::EntryCopyResult::TooManyBytes:
-                    discardBrokenPackage(outFileName);
-                    return false;
-                case engine::EntryCopyResult::CannotCreateTarget:
-                case engine::EntryCopyResult::CannotReplaceTarget:
-                    engine::log("can not open destination file %s", target->c_str());
-                    return false;
-                case engine::EntryCopyResult::WriteFailed:
-                case engine::EntryCopyResult::CloseFailed:
-                    engine::log("can not write destination file %s", target->c_str());
-                    return false;
             }
         }
         if (index + 1 < entryCount && reader.goToNextEntry() != engine::ZipReader::Next::Moved) {
@@ -111,7 +123,17 @@ bool AssetsManager::uncompress()
             return false;
         }
     }
+    if (stopping()) {
+        return false;
+    }
     if (!staging.commit()) {
+        // The step that failed while installing is reported as the unpack's own step would have been.
+        const std::string& failed = staging.failedTarget();
+        if (!failed.empty() && failed.back() == '/') {
+            engine::log("can not create directory %s", failed.c_str());
+        } else if (!failed.empty()) {
+            engine::log("can not open destination file %s", failed.c_str());
+        }
         return false;
     }
     engine::log("end uncompressing");

@@ -158,6 +158,39 @@ TEST_F(AssetsFailureTest, BrokenArchiveFailsTheUnpackAndIsRemovedSoTheNextVisitD
     EXPECT_TRUE(log.contains("can not open downloaded zip file " + packageFile));
 }
 
+TEST_F(AssetsFailureTest, PackOverTheUnpackLimitsIsBrokenAndRemoved)
+{
+    std::vector<PackEntry> tooManyEntries{{"ass-qv-3/", ""}};
+    for (int index = 0; index < 10000; ++index) {
+        tooManyEntries.push_back({"ass-qv-3/d" + std::to_string(index) + "/", ""});
+    }
+    const struct {
+        const char* name;
+        std::vector<PackEntry> entries;
+        // An entry whose declared size is set past the byte limit.
+        const char* oversized;
+        const char* logged;
+    } cases[] = {
+        {"more entries than the unpack takes", tooManyEntries, nullptr, "more than 10000 entries"},
+        {"an entry declaring more bytes than the unpack takes", newerPack, "ass-qv-3/n.txt", "past 268435456 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        publishVersion(3, "2");
+        publishPack(3, c.entries);
+        if (c.oversized != nullptr) {
+            ASSERT_TRUE(declareSize(serverRoot() + packFileName(3), c.oversized, 300u << 20));
+        }
+        EXPECT_EQ(offerNewer(), std::vector<ErrorCode>{AssetsManager::UNZIP_FAILED});
+        expectInstalledPackIntact();
+        EXPECT_EQ(log.countContaining(c.logged), 1);
+        EXPECT_TRUE(log.contains("the downloaded package " + packageFile + " can not be unpacked and was removed"));
+        EXPECT_FALSE(engine::FileUtils::isFileExist(packageFile));
+        EXPECT_EQ(setting("ver-qv-3-srv"), "2");
+    }
+}
+
 TEST_F(AssetsFailureTest, FileEntryWhoseFolderIsNeitherInstalledNorListedFailsTheUnpack)
 {
     publishVersion(3, "2");

@@ -1,6 +1,7 @@
 #include "assets/support/assets_fixture.h"
 
 #include "engine/file_utils.h"
+#include "engine/settings_store.h"
 #include "engine/testing/headless.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,44 @@ TEST_F(AssetsTest, DestroyingTheDownloaderStopsAndJoinsAStalledWorkerAndDropsIts
     for (const std::string& request : server->requests()) {
         EXPECT_EQ(request.find("ver-qv-3-srv"), std::string::npos) << request;
     }
+}
+
+// The stop may come before, during or after the staging: whichever it is, no pack is left half installed,
+// nothing staged stays behind, and the kept download, which is not at fault, is kept for the next visit.
+TEST_F(AssetsTest, DestroyingTheDownloaderDuringTheUnpackLeavesOnePackWholeAndKeepsTheDownload)
+{
+    install(3, "1", {{"ass-qv-3/", ""}, {"ass-qv-3/a.txt", "alpha"}});
+    const auto installed = storageFiles();
+    std::vector<PackEntry> newer{{"ass-qv-3/", ""}, {"ass-qv-3/a.txt", "alpha 2"}};
+    for (int index = 0; index < 3000; ++index) {
+        newer.push_back({"ass-qv-3/f" + std::to_string(index) + ".txt", std::to_string(index)});
+    }
+    publishVersion(3, "2");
+    Recorder recorder;
+    auto manager = makeManager(3, recorder);
+    const std::string packageFile = manager->packageFilePath();
+    // Downloaded on an earlier visit: the worker goes straight to the unpack.
+    ASSERT_TRUE(writePack(packageFile, newer));
+    engine::SettingsStore::getInstance()->setStringForKey("ver-qv-3-srv", "2");
+    const auto keptBytes = engine::FileUtils::readText(packageFile);
+    ASSERT_TRUE(manager->checkUpdate());
+    manager->update();
+    manager.reset();
+    for (int frame = 0; frame < 30; ++frame) {
+        engine::headless::waitForHandOver(std::chrono::milliseconds(0));
+    }
+
+    EXPECT_TRUE(recorder.frames.empty());
+    auto files = storageFiles();
+    files.erase(std::filesystem::path(packageFile).filename().string());
+    if (files != installed) {
+        EXPECT_EQ(files.size(), newer.size());
+        EXPECT_EQ(files["ass-qv-3/a.txt"], "alpha 2");
+        EXPECT_EQ(files["ass-qv-3/f2999.txt"], "2999");
+    }
+    EXPECT_EQ(engine::FileUtils::readText(packageFile), keptBytes);
+    EXPECT_EQ(setting("ver-qv-3-cur"), "1");
+    EXPECT_EQ(setting("ver-qv-3-srv"), "2");
 }
 
 }  // namespace

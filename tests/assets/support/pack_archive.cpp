@@ -4,6 +4,8 @@
 
 #include <minizip/zip.h>
 
+#include <cstring>
+
 namespace assetstest {
 
 namespace {
@@ -72,6 +74,24 @@ bool damageFirst(const std::string& path, const std::string& piece)
     }
     (*bytes)[at] = static_cast<char>((*bytes)[at] ^ 0x5a);
     return engine::FileUtils::writeFile(path, *bytes);
+}
+
+bool declareSize(const std::string& path, const std::string& entryName, std::uint32_t size)
+{
+    // A central directory header: its signature, the uncompressed size at offset 24, the name at offset 46.
+    constexpr std::size_t sizeOffset = 24;
+    constexpr std::size_t nameOffset = 46;
+    auto bytes = engine::FileUtils::readText(path);
+    if (!bytes) {
+        return false;
+    }
+    for (auto at = bytes->find("PK\x01\x02"); at != std::string::npos; at = bytes->find("PK\x01\x02", at + 1)) {
+        if (bytes->compare(at + nameOffset, entryName.size(), entryName) == 0) {
+            std::memcpy(bytes->data() + at + sizeOffset, &size, sizeof size);
+            return engine::FileUtils::writeFile(path, *bytes);
+        }
+    }
+    return false;
 }
 
 std::string patterned(std::size_t size, unsigned seed)

@@ -2,6 +2,7 @@
 // of an entry can be found and damaged in the file.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ struct PackEntry {
 bool writePack(const std::string& path, const std::vector<PackEntry>& entries);
 // Flips one byte of the file where the piece first occurs.
 bool damageFirst(const std::string& path, const std::string& piece);
+// Makes the archive's central directory declare this uncompressed size for the named entry.
+bool declareSize(const std::string& path, const std::string& entryName, std::uint32_t size);
 // Bytes that do not repeat, which no compression shrinks.
 std::string patterned(std::size_t size, unsigned seed = 7);
 
