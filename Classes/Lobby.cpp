@@ -20,7 +20,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -51,15 +53,8 @@ void askForHomeAdvert()
     }
 }
 
-}  // namespace
-
-int Lobby::lobbyLevel()
-{
-    const int level = center()->getLevel();
-    return level == 0 ? kTopLevel : level;
-}
-
-std::string Lobby::countdownText(int64_t secondsLeft)
+// The countdown of the seconds left, "0H:MM:SS".
+std::string countdownText(int64_t secondsLeft)
 {
     const int64_t hours = secondsLeft / 3600;
     const int64_t minutes = secondsLeft % 3600 / 60;
@@ -68,6 +63,14 @@ std::string Lobby::countdownText(int64_t secondsLeft)
     std::snprintf(text, sizeof text, "0%lld:%02lld:%02lld", static_cast<long long>(hours),
                   static_cast<long long>(minutes), static_cast<long long>(seconds));
     return text;
+}
+
+}  // namespace
+
+int Lobby::lobbyLevel()
+{
+    const int level = center()->getLevel();
+    return level == 0 ? kTopLevel : level;
 }
 
 bool Lobby::init()

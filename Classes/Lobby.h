@@ -4,9 +4,6 @@
 
 #include "engine/layer.h"
 
-#include <cstdint>
-#include <string>
-
 class CCBMFontEx;
 class Title;
 
@@ -38,8 +35,6 @@ public:
     // The level the lobby goes by: the player's level, with the top level (which the player data counts
     // as 0) standing above every other.
     static int lobbyLevel();
-    // The countdown text of the seconds left, "0H:MM:SS".
-    static std::string countdownText(int64_t secondsLeft);
 
     // Children of the lobby, kept by the scene graph.
     engine::Label* timerLabel = nullptr;

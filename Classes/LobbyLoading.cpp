@@ -34,12 +34,12 @@ void LobbyLoading::async(float)
     for (const std::string& effect : sfx()) {
         Util::preloadEffect(effect.c_str());
     }
+    // The whole list is in place before the first request: the texture cache answers a picture it holds
+    // inside the request, so the count may reach the total before this loop ends.
     images = gfx();
     loadedCount = 0;
-    // The texture cache answers a picture it holds inside the request, so the count may reach the total
-    // before this loop ends; the list is complete before the first request for that reason.
-    const std::vector<std::string> requested = images;
-    for (const std::string& image : requested) {
+    for (const std::string& image : images) {
+        // The answer keeps the layer alive until it has been counted.
         engine::Retained<LobbyLoading> self(this);
         engine::TextureCache::getInstance()->addImageAsync(
             image, [self](engine::Texture* texture) { self->onAsyncImg(texture); });
