@@ -13,6 +13,7 @@
 #include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/scene.h"
+#include "engine/scheduler.h"
 #include "engine/settings_store.h"
 #include "engine/touch.h"
 #include "platform/jni_glue.h"
@@ -69,6 +70,13 @@ std::vector<std::string>& inputSeen()
 }
 
 int probeActivations = 0;
+
+// Written and read on the render thread only.
+std::vector<float>& frameTimes()
+{
+    static auto* times = new std::vector<float>();
+    return *times;
+}
 
 engine::GLView& view()
 {
@@ -188,6 +196,24 @@ JNIEXPORT void JNICALL Java_com_vornhalt_hosttest_HostTestHooks_watchInput(JNIEn
                                                            : "key " + std::to_string(static_cast<int>(key)));
     };
     dispatcher->addEventListenerWithFixedPriority(keys, -1);
+}
+
+// Notes the time every frame gives the game's updates.
+JNIEXPORT void JNICALL Java_com_vornhalt_hosttest_HostTestHooks_watchFrameTimes(JNIEnv*, jclass)
+{
+    engine::Director::getInstance()->getScheduler()->scheduleUpdate(&frameTimes(), 0, false,
+                                                                    [](float dt) { frameTimes().push_back(dt); });
+}
+
+JNIEXPORT jfloatArray JNICALL Java_com_vornhalt_hosttest_HostTestHooks_takeFrameTimes(JNIEnv* env, jclass)
+{
+    std::vector<float> times;
+    times.swap(frameTimes());
+    jfloatArray result = env->NewFloatArray(static_cast<jsize>(times.size()));
+    if (result != nullptr) {
+        env->SetFloatArrayRegion(result, 0, static_cast<jsize>(times.size()), times.data());
+    }
+    return result;
 }
 
 // What the watchers noted since the last call.

@@ -111,6 +111,7 @@ public final class HostBridgeTest {
         HostTestHooks.prepare(args[2], args[3]);
         try {
             startsWithTheSurfaceAndHandlesMessagesInFrames();
+            framesGiveTheGameTheirTime();
             touchesAndTheBackKeyReachTheGame();
             aLostContextIsMadeAnew();
             callsOffTheRenderThreadChangeNothing();
@@ -175,6 +176,18 @@ public final class HostBridgeTest {
         check("10".equals(onRender(() -> HostTestHooks.storedString("gems"))), "the gems stayed as they were");
         check(uuid.equals(onRender(() -> HostTestHooks.storedString("uuid"))), "the uuid was stored unchanged");
         check(AndroidNDKHelper.received().get(0).text.contains("\n"), "envelopes are indented text");
+    }
+
+    private static void framesGiveTheGameTheirTime() throws Exception {
+        runOnRender(HostTestHooks::watchFrameTimes);
+        forgetLog();
+        boolean running = onRender(() -> EngineGlue.nativeDrawFrame(FRAME) & EngineGlue.nativeDrawFrame(5.0)
+            & EngineGlue.nativeDrawFrame(-1.0) & EngineGlue.nativeDrawFrame(Double.NaN));
+        check(running, "the game runs through stalled and broken frame times");
+        float[] times = onRender(HostTestHooks::takeFrameTimes);
+        check(Arrays.equals(times, new float[] {(float) FRAME, 0.1f, 0.0f, 0.0f}),
+            "a frame counts its time, a stalled one at most 0.1 s, a broken one none " + Arrays.toString(times));
+        check(HostTestHooks.takeLogLinesWith("counts as none").length == 2, "the broken frame times are logged");
     }
 
     private static void touchesAndTheBackKeyReachTheGame() throws Exception {

@@ -16,6 +16,9 @@ public final class HostTestHooks {
     public static native float[] designToPixel(float x, float y);
     public static native void placeProbe(float x, float y);
     public static native int probeActivations();
+    public static native void watchFrameTimes();
+    /** The dt of each frame's updates since the last call. */
+    public static native float[] takeFrameTimes();
     public static native void watchInput();
     public static native String[] takeInputSeen();
     /** The lines logged since the last call that hold the text; every line noted so far is forgotten. */
