@@ -51,7 +51,7 @@ void AssetsTest::SetUpTestSuite()
     }
     serverFolder = new testsupport::TempFolder();
     std::filesystem::create_directories(serverRoot());
-    server = new PackServer(serverRoot(), serverFolder->path() + "certs");
+    server = new testsupport::PackServer(serverRoot(), serverFolder->path() + "certs");
 }
 
 void AssetsTest::TearDownTestSuite()

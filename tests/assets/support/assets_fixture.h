@@ -4,7 +4,7 @@
 
 #include "assets/AssetsManager.h"
 #include "assets/support/pack_archive.h"
-#include "assets/support/pack_server.h"
+#include "support/pack_server.h"
 #include "game/support/game_fixture.h"
 
 #include <cstdint>
@@ -70,7 +70,7 @@ protected:
     std::map<std::string, std::string> playerSettings() const;
     std::string setting(const std::string& key) const;
 
-    static inline PackServer* server = nullptr;
+    static inline testsupport::PackServer* server = nullptr;
     static inline testsupport::TempFolder* serverFolder = nullptr;
 };
 

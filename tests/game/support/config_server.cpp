@@ -26,7 +26,7 @@ ConfigServer& ConfigServer::shared()
 }
 
 ConfigServer::ConfigServer()
-    : server_(std::make_unique<assetstest::PackServer>(files_.path(), certs_.path()))
+    : server_(std::make_unique<PackServer>(files_.path(), certs_.path()))
 {
 }
 

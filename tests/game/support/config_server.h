@@ -2,7 +2,7 @@
 // once for the test program; and a count of the settings store's flushes.
 #pragma once
 
-#include "assets/support/pack_server.h"
+#include "support/pack_server.h"
 #include "game/support/capture.h"
 
 #include <memory>
@@ -43,7 +43,7 @@ private:
 
     TempFolder files_;
     TempFolder certs_;
-    std::unique_ptr<assetstest::PackServer> server_;
+    std::unique_ptr<PackServer> server_;
 };
 
 // How often the settings file was replaced, that is how often the store was flushed, since the last take().

@@ -6,7 +6,7 @@
 
 #include <sys/types.h>
 
-namespace assetstest {
+namespace testsupport {
 
 class PackServer {
 public:
@@ -37,4 +37,4 @@ private:
     std::string ca_;
 };
 
-}  // namespace assetstest
+}  // namespace testsupport

@@ -1,4 +1,4 @@
-#include "assets/support/pack_server.h"
+#include "support/pack_server.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -8,7 +8,7 @@
 
 extern char** environ;
 
-namespace assetstest {
+namespace testsupport {
 
 namespace {
 
@@ -112,4 +112,4 @@ std::vector<std::string> PackServer::requests()
     return lines;
 }
 
-}  // namespace assetstest
+}  // namespace testsupport
