@@ -13,6 +13,8 @@ namespace testsupport {
 std::unique_ptr<OffscreenScreen> OffscreenScreen::open(int width, int height)
 {
     std::unique_ptr<OffscreenScreen> screen(new OffscreenScreen);
+    screen->width_ = width;
+    screen->height_ = height;
     screen->surface_ = render_gl::OffscreenSurface::create(width, height);
     if (screen->surface_ == nullptr) {
         ADD_FAILURE() << "no offscreen EGL surface";
@@ -35,6 +37,25 @@ OffscreenScreen::~OffscreenScreen()
         surface_->makeCurrent();
         director->setRenderer(std::make_unique<engine::RecordingRenderer>());
     }
+}
+
+bool OffscreenScreen::replaceContext()
+{
+    surface_.reset();
+    surface_ = render_gl::OffscreenSurface::create(width_, height_);
+    if (surface_ == nullptr) {
+        ADD_FAILURE() << "no new offscreen EGL surface";
+        return false;
+    }
+    std::unique_ptr<render_gl::GLRenderer> fresh = render_gl::GLRenderer::create();
+    if (fresh == nullptr) {
+        ADD_FAILURE() << "no GL renderer for the new context";
+        return false;
+    }
+    renderer_->abandonContext();
+    renderer_ = fresh.get();
+    engine::Director::getInstance()->setRenderer(std::move(fresh));
+    return true;
 }
 
 render_gl::RgbImage OffscreenScreen::drawFrame()

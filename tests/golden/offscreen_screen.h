@@ -25,6 +25,12 @@ public:
     // The director's renderer until an engine reset replaces it.
     render_gl::GLRenderer& renderer() const { return *renderer_; }
 
+    // As a host whose surface was lost: the context dies under the renderer, a new surface and context take
+    // its place, the old renderer lets go of its objects without a GL call and a fresh renderer is the
+    // director's. The new context numbers its objects from the start again. False, with a test failure,
+    // when EGL or GL cannot make the new ones.
+    bool replaceContext();
+
     // Runs one frame of the frame loop and reads what it drew.
     render_gl::RgbImage drawFrame();
     // Draws the running scene again as it stands, no time passing, and reads it.
@@ -35,6 +41,8 @@ public:
 private:
     OffscreenScreen() = default;
 
+    int width_ = 0;
+    int height_ = 0;
     std::unique_ptr<render_gl::OffscreenSurface> surface_;
     // Owned by the director.
     render_gl::GLRenderer* renderer_ = nullptr;
