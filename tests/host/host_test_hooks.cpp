@@ -160,14 +160,18 @@ JNIEXPORT jfloatArray JNICALL Java_com_vornhalt_hosttest_HostTestHooks_designToP
     return result;
 }
 
-// A red square button centred on a design point on top of the running scene; it counts its activations.
+// A red square button centred on a design point that counts its activations, on a scene of the test's own that
+// replaces the game's from the next frame on: the game's scenes move on by themselves and answer the input
+// (the back key ends the game).
 JNIEXPORT void JNICALL Java_com_vornhalt_hosttest_HostTestHooks_placeProbe(JNIEnv*, jclass, jfloat x, jfloat y)
 {
     engine::MenuItem* item = engine::MenuItem::create([](engine::Ref*) { ++probeActivations; });
     item->setContentSize(engine::Size(kProbeSide, kProbeSide));
     item->setPosition(x, y);
     item->addChild(engine::LayerColor::create({255, 0, 0, 255}, kProbeSide, kProbeSide));
-    engine::Director::getInstance()->getRunningScene()->addChild(engine::Menu::create(item), 1000);
+    engine::Scene* probeScene = engine::Scene::create();
+    probeScene->addChild(engine::Menu::create(item), 1000);
+    engine::Director::getInstance()->replaceScene(probeScene);
 }
 
 JNIEXPORT jint JNICALL Java_com_vornhalt_hosttest_HostTestHooks_probeActivations(JNIEnv*, jclass)
