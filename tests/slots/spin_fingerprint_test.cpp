@@ -41,12 +41,14 @@ struct RunPrints {
     std::uint64_t log;       // every log line
 };
 
-// How many spins of each kind a session made, to show that it reached them all.
+// How many spins of each kind a session made, to show that it reached them all, and how many evaluations
+// left outcome records.
 struct SpinKinds {
     int scripted = 0;
     int free = 0;
     int fire = 0;
     int spendingTokens = 0;
+    int withOutcomes = 0;
 };
 
 template <class T>
@@ -134,7 +136,7 @@ constexpr long kSeed = 8675309;
 constexpr int kSpins = 20000;
 
 template <class T>
-RunPrints runSession(SpinKinds& kinds)
+RunPrints runSession(bool keepsOutcomes, SpinKinds& kinds)
 {
     Fingerprint results;
     Fingerprint outcomes;
@@ -149,6 +151,7 @@ RunPrints runSession(SpinKinds& kinds)
     srand48(kSeed);
     {
         Engine<T> engine;
+        engine.result().keepsOutcomes = keepsOutcomes;
         data->newInstallerSymbols = {"1,1,1,3,4,2,2,2,5,6,3,3,3,7,8,4,4,4,4,4", "1,2,3",
                                      "7,7,7,7,7,8,8,8,8,8,5,5,5,5,5,6,6,6,6,6"};
         int freeSpinsLeft = 0;
@@ -164,6 +167,7 @@ RunPrints runSession(SpinKinds& kinds)
             kinds.spendingTokens += data->getPuzzleWild() + data->getPuzzleMiddle() < tokens ? 1 : 0;
             addResult(results, engine.logic(), engine.result());
             addOutcomes(outcomes, engine.result());
+            kinds.withOutcomes += engine.result().outcomes.empty() ? 0 : 1;
             if (engine.result().scatter != 0) {
                 freeSpinsLeft += 10;
             }
@@ -234,7 +238,7 @@ TYPED_TEST(SpinFingerprint, ALongSessionDrawsAndEvaluatesAsRecorded)
     using T = TypeParam;
     const RunPrints recorded = recordedFor(T::machine);
     SpinKinds kinds;
-    const RunPrints run = runSession<T>(kinds);
+    const RunPrints run = runSession<T>(true, kinds);
     EXPECT_EQ(hex(run.results), hex(recorded.results));
     EXPECT_EQ(hex(run.outcomes), hex(recorded.outcomes));
     EXPECT_EQ(hex(run.log), hex(recorded.log));
@@ -242,6 +246,19 @@ TYPED_TEST(SpinFingerprint, ALongSessionDrawsAndEvaluatesAsRecorded)
     EXPECT_EQ(kinds.scripted > 0, T::readsScriptedWindow);
     EXPECT_EQ(kinds.fire > 0, T::roles.fire != slots::kNoSymbol);
     EXPECT_EQ(kinds.spendingTokens > 0, T::spendsPuzzleTokens);
+    EXPECT_EQ(kinds.withOutcomes, kSpins);
+}
+
+// A simulation keeps no outcome records; everything else is as the machine layer's spins leave it.
+TYPED_TEST(SpinFingerprint, ASessionWithoutOutcomeRecordsDrawsAndEvaluatesAsRecorded)
+{
+    using T = TypeParam;
+    const RunPrints recorded = recordedFor(T::machine);
+    SpinKinds kinds;
+    const RunPrints run = runSession<T>(false, kinds);
+    EXPECT_EQ(hex(run.results), hex(recorded.results));
+    EXPECT_EQ(hex(run.log), hex(recorded.log));
+    EXPECT_EQ(kinds.withOutcomes, 0);
 }
 
 }  // namespace

@@ -133,8 +133,7 @@ public:
     // The math draws the spin; reel i rises from interval x i and scrolls; the stop and the result follow.
     void _doSpin(float interval)
     {
-        std::vector<LineData*> paylines = _paylines();
-        logic->spin(static_cast<int>(lineBet), paylines.data(), logic->getLineCount(), &result, &spareLine,
+        logic->spin(static_cast<int>(lineBet), logic->paylines(), logic->getLineCount(), &result, &spareLine,
                     spareCells, spinType == kFreeSpin);
         _logResult();
         float t = 0.0f;
@@ -162,7 +161,6 @@ public:
     void _doSpinFire()
         requires V::hasFireSpin
     {
-        std::vector<LineData*> paylines = _paylines();
         for (int r = 0; r < kReelCount; ++r) {
             for (int row = 0; row < kRowCount; ++row) {
                 logic->symbolReels[r].symbols[row] = Symbol<Math>(V::fireId, NORMAL);
@@ -176,8 +174,8 @@ public:
                 engine::CallFunc::create([this] { _clearAnimateLayer(); }),
                 engine::CallFunc::create([view] { view->unfillWithFire(); })));
         }
-        logic->calcSpinResult(static_cast<int>(lineBet), paylines.data(), logic->getLineCount(), &result, &spareLine,
-                              spareCells, false);
+        logic->calcSpinResult(static_cast<int>(lineBet), logic->paylines(), logic->getLineCount(), &result,
+                              &spareLine, spareCells, false);
         result.window.print();
         scheduleOnce(&SlotMachine::_showCircleSpinResult, kFireResultTime);
     }
@@ -334,15 +332,6 @@ private:
             }
         }
         stopAllActions();
-    }
-
-    std::vector<LineData*> _paylines()
-    {
-        std::vector<LineData*> paylines;
-        for (LineData& line : logic->lines) {
-            paylines.push_back(&line);
-        }
-        return paylines;
     }
 
     void _logResult()
