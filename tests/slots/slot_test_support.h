@@ -101,17 +101,13 @@ inline DataCenter* playerWith(int wildTokens, int middleTokens)
 template <class T>
 class Engine {
 public:
-    Engine() : logic_(slots::SlotLogic<T>::create())
-    {
-        for (slots::LineData& line : logic_->lines) {
-            linePointers_.push_back(&line);
-        }
-    }
+    Engine() : logic_(slots::SlotLogic<T>::create()) {}
 
     slots::SlotLogic<T>& logic() { return *logic_; }
     slots::SpinResult<T>& result() { return result_; }
-    slots::LineData** lines() { return linePointers_.data(); }
-    int lineCount() const { return static_cast<int>(linePointers_.size()); }
+    // The engine's own payline list, as the machine layer passes it.
+    slots::LineData** lines() { return logic_->paylines(); }
+    int lineCount() const { return logic_->getLineCount(); }
 
     // Writes ids row by row (row 0 = top); the wild id as the wild.
     void write(const Rows& rows)
@@ -157,7 +153,6 @@ public:
 
 private:
     std::unique_ptr<slots::SlotLogic<T>> logic_;
-    std::vector<slots::LineData*> linePointers_;
     slots::SpinResult<T> result_;
     slots::LineData spareLine_;
     int spareCells_[5] = {};
