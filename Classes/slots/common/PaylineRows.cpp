@@ -14,9 +14,10 @@ void PaylineRows::assign(LineData* const* paylines, std::size_t count)
         const int* cells = paylines[line]->cells;
         const auto pair = static_cast<std::size_t>(cells[0] * kRowCount + cells[1]);
         block.linesOfPair[pair] |= std::uint64_t{1} << block.rows.size();
-        block.rows.push_back(Row{static_cast<std::uint8_t>(pair),
-                                 {static_cast<std::uint8_t>(cells[2]), static_cast<std::uint8_t>(cells[3]),
-                                  static_cast<std::uint8_t>(cells[4])}});
+        Row& row = block.rows.emplace_back();
+        for (int reel = 0; reel < kReelCount; ++reel) {
+            row.rows[reel] = static_cast<std::uint8_t>(cells[reel]);
+        }
     }
 }
 

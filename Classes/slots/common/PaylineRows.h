@@ -1,4 +1,4 @@
-// PaylineRows: the paylines as the line walk reads them. Each line keeps its rows on reels 2 to 4, and the
+// PaylineRows: the paylines as the line walk reads them. Each line keeps its five rows as bytes, and the
 // lines are grouped by their rows on reels 0 and 1, so that a spin walks on only the lines whose first two
 // cells can still pay.
 #pragma once
@@ -18,8 +18,7 @@ public:
     static constexpr std::size_t kLinesPerBlock = 64;
 
     struct Row {
-        std::uint8_t pair;
-        std::uint8_t rows[kReelCount - 2];  // on reels 2, 3 and 4
+        std::uint8_t rows[kReelCount];
     };
 
     // Up to 64 lines in payline order, from line `first` on; a pair's lines are a bit set, in which bit

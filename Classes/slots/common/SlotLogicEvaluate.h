@@ -59,6 +59,7 @@ void SlotLogic<T>::classify(ShownReel<T>& shown) const
 template <MachineTraits T>
 ReelSet SlotLogic<T>::readyStopTables()
 {
+#pragma GCC unroll 5
     for (int reel = 0; reel < kReelCount; ++reel) {
         if (stopTables_[reel].stripStamp != reels[reel].strip.stamp()) [[unlikely]] {
             makeStopTable(reel);
@@ -123,6 +124,7 @@ void SlotLogic<T>::evaluateWindow(int lineBet, LineData** paylines, int lineCoun
     ShownWindow shown;
     FeatureCells featureCells = 0;
     ReelSet changedReels = kNoReels;
+#pragma GCC unroll 5
     for (int reel = 0; reel < kReelCount; ++reel) {
         const ShownReel<T>& view = (asDrawn & reelBit(reel)) != 0 ? shownAsDrawn(reel) : madeReels_[reel];
         shown[static_cast<std::size_t>(reel)] = &view;
@@ -190,10 +192,10 @@ typename SlotLogic<T>::LineWins SlotLogic<T>::walkLines(const PaylineRows& rows,
         for (; walked != 0; walked &= walked - 1) {
             const auto inBlock = static_cast<std::size_t>(std::countr_zero(walked));
             const PaylineRows::Row& row = block.rows[inBlock];
-            std::uint32_t state = afterFirst[row.pair / kRowCount][classes[1][row.pair % kRowCount]];
-            state = lineWalk_.step(state, classes[2][row.rows[0]]);
-            state = lineWalk_.step(state, classes[3][row.rows[1]]);
-            const int prize = lineWalk_.paidRow(state, classes[4][row.rows[2]]) + 1;
+            std::uint32_t state = afterFirst[row.rows[0]][classes[1][row.rows[1]]];
+            state = lineWalk_.step(state, classes[2][row.rows[2]]);
+            state = lineWalk_.step(state, classes[3][row.rows[3]]);
+            const int prize = lineWalk_.paidRow(state, classes[4][row.rows[4]]) + 1;
             payingLines_[paying] = PayingLine{static_cast<int>(block.first + inBlock), prize};
             paying += prize != 0 ? 1 : 0;
             pays += prizePays_[static_cast<std::size_t>(prize)];

@@ -23,6 +23,7 @@ template <MachineTraits T>
 void SlotLogic<T>::spin(int lineBet, LineData** paylines, int lineCount, SpinResult<T>* result,
                         LineData* /*spareLine*/, int* /*spareCells*/, bool freeSpin)
 {
+#pragma GCC unroll 5
     for (int reel = 0; reel < kReelCount; ++reel) {
         reels[reel].genSymbolResultEx(&symbolReels[reel]);
     }
