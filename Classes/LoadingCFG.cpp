@@ -1,6 +1,9 @@
 #include "LoadingCFG.h"
 
+#include "LobbyGrevo.h"
 #include "SceneShape.h"
+
+#include "engine/director.h"
 
 engine::Scene* LoadingCFG::scene()
 {
@@ -10,4 +13,11 @@ engine::Scene* LoadingCFG::scene()
 LoadingCFG* LoadingCFG::create()
 {
     return engine::createWithInit<LoadingCFG>();
+}
+
+// The start-up changes scenes without a transition.
+void LoadingCFG::onEnter()
+{
+    Layer::onEnter();
+    engine::Director::getInstance()->replaceScene(LobbyGrevo::scene());
 }

@@ -1,4 +1,5 @@
-// LoadingCFG: the start-up scene's layer, the first scene the application runs.
+// LoadingCFG: the start-up scene's layer, the first scene the application runs. Until the start-up is built
+// it goes on to the lobby scene as soon as it is shown.
 #pragma once
 
 #include "engine/layer.h"
@@ -9,4 +10,6 @@ public:
     // The layer in the standard scene shape.
     static engine::Scene* scene();
     static LoadingCFG* create();
+
+    void onEnter() override;
 };

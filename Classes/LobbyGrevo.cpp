@@ -1,8 +1,8 @@
 #include "LobbyGrevo.h"
 
-#include "LoadingCFG.h"
+#include "Game1.h"
 
 engine::Scene* LobbyGrevo::scene()
 {
-    return LoadingCFG::scene();
+    return Game1::scene();
 }

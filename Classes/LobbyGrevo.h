@@ -1,5 +1,5 @@
 // LobbyGrevo: the lobby scene, where the status bar's home button leads. Until the lobby is built it leads
-// to the start-up scene, which goes on to the lobby preloader.
+// to the scene of machine 1.
 #pragma once
 
 #include "engine/layer.h"
