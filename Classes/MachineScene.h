@@ -34,6 +34,7 @@ concept MachineSceneRow = requires {
 template <class Self, MachineSceneRow Row>
 class MachineScene : public GameEx {
 public:
+    using SceneRow = Row;
     using Machine = typename Row::Machine;
 
     static Self* create() { return engine::createWithInit<Self>(); }

@@ -55,39 +55,39 @@ DataCenter* SceneStage::startPlayer(const Player& player)
     return data;
 }
 
-engine::Vec2 SceneStage::onScreen(const engine::Vec2& layoutPoint)
+engine::Vec2 onScreen(const engine::Vec2& layoutPoint)
 {
     return {layoutPoint.x + Util::offsetX(), layoutPoint.y + Util::offsetY()};
 }
 
-void SceneStage::tapLayout(const engine::Vec2& layoutPoint)
+void tapLayout(const engine::Vec2& layoutPoint)
 {
     engine::headless::tap(onScreen(layoutPoint));
 }
 
-void SceneStage::holdLayout(const engine::Vec2& layoutPoint, int frames)
+void holdLayout(const engine::Vec2& layoutPoint, int frames)
 {
     engine::headless::touchBegan(0, onScreen(layoutPoint));
     engine::headless::step(frames);
     engine::headless::touchEnded(0, onScreen(layoutPoint));
 }
 
-int SceneStage::framesOf(double seconds)
+int framesOf(double seconds)
 {
     return static_cast<int>(std::lround(seconds / kDt));
 }
 
-void SceneStage::stepSeconds(double seconds)
+void stepSeconds(double seconds)
 {
     engine::headless::step(framesOf(seconds));
 }
 
-bool SceneStage::stepUntil(const std::function<bool()>& condition, double seconds)
+bool stepUntil(const std::function<bool()>& condition, double seconds)
 {
     return engine::headless::stepUntil(condition, framesOf(seconds));
 }
 
-std::vector<std::string> SceneStage::effectsPlayed()
+std::vector<std::string> effectsPlayed()
 {
     std::vector<std::string> played;
     for (const engine::AudioCall& call : engine::AudioEngine::getInstance()->getRecorder()->getCalls()) {
@@ -98,18 +98,18 @@ std::vector<std::string> SceneStage::effectsPlayed()
     return played;
 }
 
-std::size_t SceneStage::timesPlayed(const std::string& effect)
+std::size_t timesPlayed(const std::string& effect)
 {
     const std::vector<std::string> played = effectsPlayed();
     return static_cast<std::size_t>(std::count(played.begin(), played.end(), effect));
 }
 
-void SceneStage::clearAudio()
+void clearAudio()
 {
     engine::AudioEngine::getInstance()->getRecorder()->clear();
 }
 
-std::size_t SceneStage::timesDrawn(const std::string& image)
+std::size_t timesDrawn(const std::string& image)
 {
     std::size_t drawn = 0;
     for (const engine::RecordedQuad& quad : engine::headless::renderer().quads()) {
@@ -118,7 +118,23 @@ std::size_t SceneStage::timesDrawn(const std::string& image)
     return drawn;
 }
 
-std::size_t SceneStage::childrenTagged(const engine::Node* node, int tag)
+std::vector<std::string> resourceErrors(const std::vector<std::string>& lines)
+{
+    static const char* const marks[] = {"not found", "missing", "cannot", "not loaded", "no sprite frame",
+                                        "no texture"};
+    std::vector<std::string> errors;
+    for (const std::string& line : lines) {
+        for (const char* mark : marks) {
+            if (line.find(mark) != std::string::npos) {
+                errors.push_back(line);
+                break;
+            }
+        }
+    }
+    return errors;
+}
+
+std::size_t childrenTagged(const engine::Node* node, int tag)
 {
     std::size_t tagged = 0;
     for (const engine::Node* child : node->getChildren()) {

@@ -42,6 +42,39 @@ struct Player {
 // The first experience of a level (levels 1 to 8 and 22 to 33): level 2 starts at 80, level 27 at 650000.
 int64_t firstXpOf(int level);
 
+engine::Vec2 onScreen(const engine::Vec2& layoutPoint);
+void tapLayout(const engine::Vec2& layoutPoint);
+// A press held for this many frames, then let go.
+void holdLayout(const engine::Vec2& layoutPoint, int frames);
+
+int framesOf(double seconds);
+void stepSeconds(double seconds);
+bool stepUntil(const std::function<bool()>& condition, double seconds);
+
+// The effect names (without folder and extension) played since the last clear.
+std::vector<std::string> effectsPlayed();
+std::size_t timesPlayed(const std::string& effect);
+void clearAudio();
+// The image files drawn in the last frame whose name ends with this text.
+std::size_t timesDrawn(const std::string& image);
+
+// The log lines that tell of a resource that could not be found or read.
+std::vector<std::string> resourceErrors(const std::vector<std::string>& lines);
+
+// The children of node of type T, in child order.
+template <class T>
+std::vector<T*> childrenOf(const engine::Node* node)
+{
+    std::vector<T*> found;
+    for (engine::Node* child : node->getChildren()) {
+        if (auto* typed = dynamic_cast<T*>(child)) {
+            found.push_back(typed);
+        }
+    }
+    return found;
+}
+std::size_t childrenTagged(const engine::Node* node, int tag);
+
 class SceneStage : public testsupport::GameTest {
 protected:
     void SetUp() override;
@@ -69,36 +102,6 @@ protected:
     {
         return show(Game::create());
     }
-
-    static engine::Vec2 onScreen(const engine::Vec2& layoutPoint);
-    static void tapLayout(const engine::Vec2& layoutPoint);
-    // A press held for this many frames, then let go.
-    static void holdLayout(const engine::Vec2& layoutPoint, int frames);
-
-    static int framesOf(double seconds);
-    static void stepSeconds(double seconds);
-    static bool stepUntil(const std::function<bool()>& condition, double seconds);
-
-    // The effect names (without folder and extension) played since the last clear.
-    static std::vector<std::string> effectsPlayed();
-    static std::size_t timesPlayed(const std::string& effect);
-    static void clearAudio();
-    // The image files drawn in the last frame whose name ends with this text.
-    static std::size_t timesDrawn(const std::string& image);
-
-    // The children of node of type T, in child order.
-    template <class T>
-    static std::vector<T*> childrenOf(const engine::Node* node)
-    {
-        std::vector<T*> found;
-        for (engine::Node* child : node->getChildren()) {
-            if (auto* typed = dynamic_cast<T*>(child)) {
-                found.push_back(typed);
-            }
-        }
-        return found;
-    }
-    static std::size_t childrenTagged(const engine::Node* node, int tag);
 
     std::size_t messagesNamed(const std::string& name) const { return host.named(name).size(); }
 };
