@@ -35,12 +35,6 @@ DialogModal* DialogModal::create()
 DialogModal::~DialogModal()
 {
     stopFiltering();
-    if (listener != nullptr) {
-        listener->release();
-    }
-    for (engine::EventListenerTouchOneByOne* allowedListener : allowed) {
-        allowedListener->release();
-    }
 }
 
 bool DialogModal::init()
@@ -48,8 +42,7 @@ bool DialogModal::init()
     if (!Layer::init()) {
         return false;
     }
-    listener = engine::EventListenerTouchOneByOne::create();
-    listener->retain();
+    listener.reset(engine::EventListenerTouchOneByOne::create());
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return touchBegan(touch, event); };
     listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { touchMoved(touch, event); };
@@ -59,7 +52,7 @@ bool DialogModal::init()
     listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) {
         touchFinished(touch, event, &engine::EventListenerTouchOneByOne::onTouchCancelled);
     };
-    dispatcher().addEventListenerWithFixedPriority(listener, kFilterPriority);
+    dispatcher().addEventListenerWithFixedPriority(listener.get(), kFilterPriority);
     return true;
 }
 
@@ -72,9 +65,7 @@ void DialogModal::onExit()
 void DialogModal::addAllow(engine::Menu* menu)
 {
     if (menu != nullptr) {
-        engine::EventListenerTouchOneByOne* menuListener = menu->getTouchListener();
-        menuListener->retain();
-        allowed.push_back(menuListener);
+        allowed.emplace_back(menu->getTouchListener());
     }
 }
 
@@ -87,13 +78,13 @@ bool DialogModal::touchBegan(engine::Touch* touch, engine::Event* event)
 {
     // Every allowed listener is asked, also after one took the touch. Handlers are called through copies, so
     // one that allows more menus or replaces a handler changes nothing of this call.
-    const std::vector<engine::EventListenerTouchOneByOne*> askable = allowed;
+    const std::vector<engine::Retained<engine::EventListenerTouchOneByOne>> askable = allowed;
     std::vector<engine::EventListenerTouchOneByOne*> takers;
-    for (engine::EventListenerTouchOneByOne* allowedListener : askable) {
+    for (const engine::Retained<engine::EventListenerTouchOneByOne>& allowedListener : askable) {
         const auto began = allowedListener->onTouchBegan;
-        aimAt(event, allowedListener);
+        aimAt(event, allowedListener.get());
         if (began(touch, event)) {
-            takers.push_back(allowedListener);
+            takers.push_back(allowedListener.get());
         }
     }
     claimed[touch->getId()] = std::move(takers);
@@ -139,6 +130,6 @@ void DialogModal::stopFiltering()
 {
     // A fixed-priority listener outlives its layer unless removed here.
     if (listener != nullptr) {
-        dispatcher().removeEventListener(listener);
+        dispatcher().removeEventListener(listener.get());
     }
 }

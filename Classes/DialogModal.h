@@ -2,6 +2,7 @@
 // menus it allows; DialogDelegate hears of touches that none of them took.
 #pragma once
 
+#include "engine/event_listener.h"
 #include "engine/layer.h"
 
 #include <functional>
@@ -10,7 +11,6 @@
 
 namespace engine {
 class Event;
-class EventListenerTouchOneByOne;
 class Menu;
 class Touch;
 }  // namespace engine
@@ -50,9 +50,9 @@ private:
     void stopFiltering();
 
     // Retained, so that an allowed menu destroyed before the filter leaves a listener that does nothing.
-    std::vector<engine::EventListenerTouchOneByOne*> allowed;
+    std::vector<engine::Retained<engine::EventListenerTouchOneByOne>> allowed;
     // Per touch id, the allowed listeners that took that touch, so concurrent touches never mix.
     std::map<int, std::vector<engine::EventListenerTouchOneByOne*>> claimed;
-    engine::EventListenerTouchOneByOne* listener = nullptr;
+    engine::Retained<engine::EventListenerTouchOneByOne> listener;
     DialogDelegate* delegate = nullptr;
 };

@@ -27,11 +27,10 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
     Element*& element = elements_[target];
     if (element == nullptr) {
         element = new Element();
-        element->target = target;
+        element->target.reset(target);
         element->paused = paused;
         element->orderIndex = order_.size();
         order_.push_back(element);
-        target->retain();
     } else if (element->liveCount == 0) {
         // A node that lost all its actions and gets new ones goes last.
         order_[element->orderIndex] = nullptr;
@@ -40,9 +39,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
         element->paused = paused;
         needsCompaction_ = true;
     }
-    action->retain();
     action->running_ = true;
-    element->actions.push_back({action, detail::currentFrameTick(), false});
+    element->actions.push_back({Retained<Action>(action), detail::currentFrameTick(), false});
     ++element->liveCount;
     action->startWithTarget(target);
 }
@@ -55,7 +53,7 @@ void ActionManager::removeEntry(Element& element, Entry& entry)
     entry.removed = true;
     --element.liveCount;
     needsCompaction_ = true;
-    Action* action = entry.action;
+    Action* action = entry.action.get();
     action->running_ = false;
     if (action == executing_) {
         // It finishes its current step; update() stops it right after.
@@ -123,9 +121,9 @@ void ActionManager::discardAll()
     for (auto& [target, element] : elements) {
         for (Entry& entry : element->actions) {
             entry.action->running_ = false;
-            entry.action->release();
+            entry.action = nullptr;
         }
-        element->target->autorelease();
+        element->target.releaseThroughPool();
         delete element;
     }
 }
@@ -138,7 +136,7 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const
     }
     for (const Entry& entry : it->second->actions) {
         if (!entry.removed && entry.action->getTag() == tag) {
-            return entry.action;
+            return entry.action.get();
         }
     }
     return nullptr;
@@ -193,7 +191,7 @@ void ActionManager::update(float dt)
             if (element->actions[j].removed || element->actions[j].bornTick >= tick) {
                 continue;
             }
-            Action* action = element->actions[j].action;
+            Action* action = element->actions[j].action.get();
             executing_ = action;
             executingStopRequested_ = false;
             action->step(dt);
@@ -217,8 +215,8 @@ void ActionManager::compactIfIdle()
 {
     while (stepping_ == 0 && needsCompaction_) {
         needsCompaction_ = false;
-        std::vector<Action*> releasedActions;
-        std::vector<Node*> releasedTargets;
+        std::vector<Retained<Action>> releasedActions;
+        std::vector<Retained<Node>> releasedTargets;
         std::vector<Element*> kept;
         kept.reserve(order_.size());
         for (Element* element : order_) {
@@ -226,16 +224,16 @@ void ActionManager::compactIfIdle()
                 continue;
             }
             auto& actions = element->actions;
-            for (const Entry& entry : actions) {
+            for (Entry& entry : actions) {
                 if (entry.removed) {
-                    releasedActions.push_back(entry.action);
+                    releasedActions.push_back(std::move(entry.action));
                 }
             }
             actions.erase(std::remove_if(actions.begin(), actions.end(), [](const Entry& entry) { return entry.removed; }),
                           actions.end());
             if (actions.empty()) {
-                elements_.erase(element->target);
-                releasedTargets.push_back(element->target);
+                elements_.erase(element->target.get());
+                releasedTargets.push_back(std::move(element->target));
                 delete element;
                 continue;
             }
@@ -245,11 +243,9 @@ void ActionManager::compactIfIdle()
         order_.swap(kept);
         // Releases last: destructors may come back here, and the lists are consistent by now. Targets go
         // through the pool, so a node whose actions ended lives until the end of the frame.
-        for (Action* action : releasedActions) {
-            action->release();
-        }
-        for (Node* target : releasedTargets) {
-            target->autorelease();
+        releasedActions.clear();
+        for (Retained<Node>& target : releasedTargets) {
+            target.releaseThroughPool();
         }
     }
 }

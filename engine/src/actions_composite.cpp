@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 // The elements of a list, with one trailing null accepted as the end marker. Empty when another is null.
-bool collectElements(const std::vector<FiniteTimeAction*>& given, std::vector<FiniteTimeAction*>& out,
+bool collectElements(const std::vector<FiniteTimeAction*>& given, std::vector<Retained<FiniteTimeAction>>& out,
                      const char* kind)
 {
     std::vector<FiniteTimeAction*> elements = given;
@@ -23,18 +23,9 @@ bool collectElements(const std::vector<FiniteTimeAction*>& given, std::vector<Fi
         return false;
     }
     for (FiniteTimeAction* element : elements) {
-        element->retain();
+        out.emplace_back(element);
     }
-    out = std::move(elements);
     return true;
-}
-
-void releaseAll(std::vector<FiniteTimeAction*>& actions)
-{
-    for (FiniteTimeAction* action : actions) {
-        action->release();
-    }
-    actions.clear();
 }
 
 // Where an eased fraction t of a composite of the given duration stands, in seconds.
@@ -58,18 +49,13 @@ Sequence* Sequence::createWithVector(const std::vector<FiniteTimeAction*>& actio
     return createWithInit<Sequence>(actions);
 }
 
-Sequence::~Sequence()
-{
-    releaseAll(actions_);
-}
-
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions)
 {
     if (!collectElements(actions, actions_, "Sequence")) {
         return false;
     }
     double total = 0.0;
-    for (FiniteTimeAction* action : actions_) {
+    for (const Retained<FiniteTimeAction>& action : actions_) {
         total += action->getDuration();
         ends_.push_back(total);
     }
@@ -88,7 +74,7 @@ void Sequence::update(float t)
     const bool finishing = t >= 1.0f;
     const double now = timeAt(t, duration_);
     while (current_ < actions_.size()) {
-        FiniteTimeAction* element = actions_[current_];
+        FiniteTimeAction* element = actions_[current_].get();
         if (!currentStarted_) {
             element->startWithTarget(target_);
             currentStarted_ = true;
@@ -120,18 +106,13 @@ Spawn* Spawn::createWithVector(const std::vector<FiniteTimeAction*>& actions)
     return createWithInit<Spawn>(actions);
 }
 
-Spawn::~Spawn()
-{
-    releaseAll(actions_);
-}
-
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions)
 {
     if (!collectElements(actions, actions_, "Spawn")) {
         return false;
     }
     float longest = 0.0f;
-    for (FiniteTimeAction* action : actions_) {
+    for (const Retained<FiniteTimeAction>& action : actions_) {
         longest = std::max(longest, action->getDuration());
     }
     finished_.assign(actions_.size(), false);
@@ -149,7 +130,7 @@ void Spawn::update(float t)
 {
     if (!started_) {
         started_ = true;
-        for (FiniteTimeAction* element : actions_) {
+        for (const Retained<FiniteTimeAction>& element : actions_) {
             element->startWithTarget(target_);
         }
     }
@@ -159,7 +140,7 @@ void Spawn::update(float t)
         if (finished_[i]) {
             continue;
         }
-        FiniteTimeAction* element = actions_[i];
+        FiniteTimeAction* element = actions_[i].get();
         const double duration = element->getDuration();
         if (finishing || now >= duration - detail::kDeadlineTolerance) {
             element->update(1.0f);
@@ -189,20 +170,13 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times)
     return createWithInit<Repeat>(action, times);
 }
 
-Repeat::~Repeat()
-{
-    if (inner_ != nullptr) {
-        inner_->release();
-    }
-}
-
 bool Repeat::init(FiniteTimeAction* action, unsigned times)
 {
     if (action == nullptr) {
         log("Repeat: the action is null");
         return false;
     }
-    assignRetained(inner_, action);
+    inner_.reset(action);
     times_ = times;
     return initWithDuration(static_cast<float>(static_cast<double>(action->getDuration()) * times));
 }
@@ -251,20 +225,13 @@ RepeatForever* RepeatForever::create(ActionInterval* action)
     return createWithInit<RepeatForever>(action);
 }
 
-RepeatForever::~RepeatForever()
-{
-    if (inner_ != nullptr) {
-        inner_->release();
-    }
-}
-
 bool RepeatForever::init(ActionInterval* action)
 {
     if (action == nullptr) {
         log("RepeatForever: the action is null");
         return false;
     }
-    assignRetained(inner_, action);
+    inner_.reset(action);
     return true;
 }
 
@@ -310,13 +277,9 @@ TargetedAction* TargetedAction::create(Node* target, FiniteTimeAction* action)
 
 TargetedAction::~TargetedAction()
 {
-    if (inner_ != nullptr) {
-        inner_->release();
-    }
-    if (forcedTarget_ != nullptr) {
-        // Through the pool: this destructor may run while the action system tidies up.
-        forcedTarget_->autorelease();
-    }
+    inner_ = nullptr;
+    // Through the pool: this destructor may run while the action system tidies up.
+    forcedTarget_.releaseThroughPool();
 }
 
 bool TargetedAction::init(Node* target, FiniteTimeAction* action)
@@ -325,15 +288,15 @@ bool TargetedAction::init(Node* target, FiniteTimeAction* action)
         log("TargetedAction: the node or the action is null");
         return false;
     }
-    assignRetained(forcedTarget_, target);
-    assignRetained(inner_, action);
+    forcedTarget_.reset(target);
+    inner_.reset(action);
     return initWithDuration(action->getDuration());
 }
 
 void TargetedAction::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
-    inner_->startWithTarget(forcedTarget_);
+    inner_->startWithTarget(forcedTarget_.get());
 }
 
 void TargetedAction::update(float t)

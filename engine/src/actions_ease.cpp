@@ -92,20 +92,13 @@ float bounceInOut(float t)
 
 }  // namespace easing
 
-ActionEase::~ActionEase()
-{
-    if (inner_ != nullptr) {
-        inner_->release();
-    }
-}
-
 bool ActionEase::init(ActionInterval* action)
 {
     if (action == nullptr) {
         log("ActionEase: the action is null");
         return false;
     }
-    assignRetained(inner_, action);
+    inner_.reset(action);
     return initWithDuration(action->getDuration());
 }
 

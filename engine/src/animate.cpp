@@ -15,23 +15,13 @@ Animate* Animate::create(Animation* animation)
     return createWithInit<Animate>(animation);
 }
 
-Animate::~Animate()
-{
-    if (originalFrame_ != nullptr) {
-        originalFrame_->release();
-    }
-    if (animation_ != nullptr) {
-        animation_->release();
-    }
-}
-
 bool Animate::init(Animation* animation)
 {
     if (animation == nullptr) {
         log("Animate: no animation");
         return false;
     }
-    assignRetained(animation_, animation);
+    animation_.reset(animation);
     return initWithDuration(animation->getDuration());
 }
 
@@ -44,8 +34,7 @@ void Animate::startWithTarget(Node* target)
         log("Animate: the target is not a sprite");
         return;
     }
-    SpriteFrame* original = animation_->getRestoreOriginalFrame() ? sprite_->getSpriteFrame() : nullptr;
-    assignRetained(originalFrame_, original);
+    originalFrame_.reset(animation_->getRestoreOriginalFrame() ? sprite_->getSpriteFrame() : nullptr);
 }
 
 void Animate::update(float t)
@@ -65,16 +54,16 @@ void Animate::update(float t)
     }
     if (index != shownIndex_) {
         shownIndex_ = index;
-        sprite_->setSpriteFrame(frames[static_cast<std::size_t>(index)]);
+        sprite_->setSpriteFrame(frames[static_cast<std::size_t>(index)].get());
     }
 }
 
 void Animate::stop()
 {
     if (sprite_ != nullptr && originalFrame_ != nullptr) {
-        sprite_->setSpriteFrame(originalFrame_);
+        sprite_->setSpriteFrame(originalFrame_.get());
     }
-    assignRetained(originalFrame_, static_cast<SpriteFrame*>(nullptr));
+    originalFrame_ = nullptr;
     ActionInterval::stop();
 }
 

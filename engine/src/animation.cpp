@@ -17,13 +17,6 @@ Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& fr
     return createWithInit<Animation>(frames, delayPerFrame);
 }
 
-Animation::~Animation()
-{
-    for (SpriteFrame* frame : frames_) {
-        frame->release();
-    }
-}
-
 bool Animation::init(const std::vector<SpriteFrame*>& frames, float delayPerFrame)
 {
     setDelayPerUnit(delayPerFrame);
@@ -39,8 +32,7 @@ void Animation::addSpriteFrame(SpriteFrame* frame)
         log("Animation: no sprite frame");
         return;
     }
-    frame->retain();
-    frames_.push_back(frame);
+    frames_.emplace_back(frame);
 }
 
 void Animation::addSpriteFrameWithName(const std::string& frameName)

@@ -8,16 +8,8 @@
 namespace engine {
 
 BitmapFont::BitmapFont(std::string path, BitmapFontData data, Texture* texture)
-    : path_(std::move(path)), data_(std::move(data))
+    : path_(std::move(path)), data_(std::move(data)), texture_(texture)
 {
-    assignRetained(texture_, texture);
-}
-
-BitmapFont::~BitmapFont()
-{
-    if (texture_ != nullptr) {
-        texture_->release();
-    }
 }
 
 const GlyphMetrics* BitmapFont::findGlyph(char32_t code) const
@@ -50,7 +42,7 @@ BitmapFont* BitmapFontCache::getFont(const std::string& fntFile)
         return nullptr;
     }
     if (const auto cached = fonts_.find(path); cached != fonts_.end()) {
-        return cached->second;
+        return cached->second.get();
     }
     const auto text = FileUtils::readText(path);
     if (!text) {
@@ -76,18 +68,13 @@ BitmapFont* BitmapFontCache::getFont(const std::string& fntFile)
     for (const std::string& problem : data->problems) {
         log("bitmap font %s: %s left out", path.c_str(), problem.c_str());
     }
-    auto* font = new BitmapFont(path, std::move(*data), texture);
-    fonts_.emplace(path, font);
-    return font;
+    auto font = Retained<BitmapFont>::adopt(new BitmapFont(path, std::move(*data), texture));
+    return fonts_.emplace(path, std::move(font)).first->second.get();
 }
 
 void BitmapFontCache::removeAllFonts()
 {
-    std::map<std::string, BitmapFont*> released;
-    released.swap(fonts_);
-    for (auto& entry : released) {
-        entry.second->release();
-    }
+    fonts_.clear();
 }
 
 }  // namespace engine

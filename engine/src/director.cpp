@@ -50,7 +50,7 @@ bool Director::isInStack(const Scene* scene) const
 
 bool Director::isTransitionRunning() const
 {
-    return dynamic_cast<const TransitionScene*>(runningScene_) != nullptr;
+    return asTransition(runningScene_.get()) != nullptr;
 }
 
 void Director::runWithScene(Scene* scene)
@@ -63,8 +63,7 @@ void Director::runWithScene(Scene* scene)
         log("Director::runWithScene: a scene already runs; use replaceScene");
         return;
     }
-    scene->retain();
-    stack_.push_back(scene);
+    stack_.emplace_back(scene);
 }
 
 void Director::replaceScene(Scene* scene)
@@ -73,14 +72,11 @@ void Director::replaceScene(Scene* scene)
         log("Director::replaceScene: the scene is null");
         return;
     }
-    scene->retain();
     if (stack_.empty()) {
-        stack_.push_back(scene);
+        stack_.emplace_back(scene);
         return;
     }
-    Scene* displaced = stack_.back();
-    stack_.back() = scene;
-    displaced->release();
+    stack_.back().reset(scene);
 }
 
 void Director::pushScene(Scene* scene)
@@ -89,8 +85,7 @@ void Director::pushScene(Scene* scene)
         log("Director::pushScene: the scene is null");
         return;
     }
-    scene->retain();
-    stack_.push_back(scene);
+    stack_.emplace_back(scene);
 }
 
 void Director::popScene()
@@ -99,9 +94,7 @@ void Director::popScene()
         log("Director::popScene: no scene below the top one");
         return;
     }
-    Scene* popped = stack_.back();
     stack_.pop_back();
-    popped->release();
 }
 
 void Director::finishTransition(TransitionScene* transition)
@@ -110,43 +103,40 @@ void Director::finishTransition(TransitionScene* transition)
         return;
     }
     Scene* incoming = transition->getInScene();
-    for (Scene*& entry : stack_) {
+    for (Retained<Scene>& entry : stack_) {
         if (entry == transition) {
-            incoming->retain();
-            entry = incoming;
-            transition->release();
+            entry.reset(incoming);
         }
     }
 }
 
 void Director::completeTransition()
 {
-    auto* transition = asTransition(runningScene_);
+    auto* transition = asTransition(runningScene_.get());
     finishTransition(transition);
     Scene* incoming = transition->getInScene();
-    if (Scene* outgoing = transition->takeOutScene()) {
+    if (Retained<Scene> outgoing = transition->takeOutScene()) {
         if (outgoing->isRunning()) {
             outgoing->onExit();
         }
-        if (!isInStack(outgoing)) {
+        if (!isInStack(outgoing.get())) {
             outgoing->cleanup();
         }
-        outgoing->autorelease();
+        outgoing.releaseThroughPool();
     }
     transition->onExit();
     transition->cleanup();
-    incoming->retain();
-    runningScene_ = incoming;
-    transition->autorelease();
+    runningScene_.releaseThroughPool();
+    runningScene_.reset(incoming);
 }
 
 void Director::applySceneChange()
 {
-    Scene* next = stack_.empty() ? nullptr : stack_.back();
+    Scene* next = stack_.empty() ? nullptr : stack_.back().get();
     if (next == runningScene_) {
         return;
     }
-    if (asTransition(runningScene_) != nullptr) {
+    if (asTransition(runningScene_.get()) != nullptr) {
         completeTransition();
         if (next == runningScene_) {
             return;
@@ -154,31 +144,20 @@ void Director::applySceneChange()
     }
     if (auto* transition = asTransition(next)) {
         // The outgoing scene keeps running under the transition, which now holds it.
-        Scene* outgoing = runningScene_;
-        transition->start(outgoing);
-        if (outgoing != nullptr) {
-            outgoing->release();
-        }
-        transition->retain();
-        runningScene_ = transition;
+        transition->start(runningScene_.get());
+        runningScene_.reset(transition);
         transition->onEnter();
         transition->getInScene()->onEnter();
         return;
     }
-    Scene* previous = runningScene_;
-    if (previous != nullptr) {
-        previous->onExit();
-        if (!isInStack(previous)) {
-            previous->cleanup();
+    if (runningScene_ != nullptr) {
+        runningScene_->onExit();
+        if (!isInStack(runningScene_.get())) {
+            runningScene_->cleanup();
         }
     }
-    runningScene_ = next;
-    if (next != nullptr) {
-        next->retain();
-    }
-    if (previous != nullptr) {
-        previous->autorelease();
-    }
+    runningScene_.releaseThroughPool();
+    runningScene_.reset(next);
     if (next != nullptr) {
         next->onEnter();
     }
@@ -237,16 +216,16 @@ void Director::end()
 
 void Director::releaseAllScenes()
 {
-    Scene* running = runningScene_;
-    runningScene_ = nullptr;
+    Retained<Scene> running = std::move(runningScene_);
+    const Scene* wasRunning = running.get();
     if (running != nullptr) {
-        if (auto* transition = asTransition(running)) {
-            if (Scene* outgoing = transition->takeOutScene()) {
+        if (auto* transition = asTransition(running.get())) {
+            if (Retained<Scene> outgoing = transition->takeOutScene()) {
                 if (outgoing->isRunning()) {
                     outgoing->onExit();
                 }
                 outgoing->cleanup();
-                outgoing->autorelease();
+                outgoing.releaseThroughPool();
             }
             Scene* incoming = transition->getInScene();
             if (incoming->isRunning()) {
@@ -258,15 +237,15 @@ void Director::releaseAllScenes()
             running->onExit();
         }
         running->cleanup();
-        running->autorelease();
+        running.releaseThroughPool();
     }
-    std::vector<Scene*> stack;
+    std::vector<Retained<Scene>> stack;
     stack.swap(stack_);
-    for (Scene* scene : stack) {
-        if (scene != running) {
+    for (Retained<Scene>& scene : stack) {
+        if (scene != wasRunning) {
             scene->cleanup();
         }
-        scene->autorelease();
+        scene.releaseThroughPool();
     }
 }
 
@@ -300,7 +279,7 @@ void Director::startAnimation()
 
 void Director::setOpenGLView(GLView* view)
 {
-    assignRetained(glView_, view);
+    glView_.reset(view);
 }
 
 Size Director::getWinSize() const

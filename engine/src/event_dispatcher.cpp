@@ -7,6 +7,7 @@
 #include "engine/touch.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace engine {
 
@@ -34,15 +35,26 @@ EventDispatcher::~EventDispatcher()
     clearInput();
 }
 
+std::vector<EventListener*>& EventDispatcher::listenersOfType(EventListener::Type type)
+{
+    return type == EventListener::Type::TouchOneByOne ? touchListeners_ : keyListeners_;
+}
+
+const std::vector<EventListener*>& EventDispatcher::listenersOfType(EventListener::Type type) const
+{
+    return type == EventListener::Type::TouchOneByOne ? touchListeners_ : keyListeners_;
+}
+
 void EventDispatcher::addListener(EventListener* listener, Node* node, int fixedPriority)
 {
     if (listener->registered_) {
         log("EventDispatcher: the listener is already registered");
         return;
     }
+    // One removed during this dispatch is still listed, in its old place.
     if (!listener->removed_) {
-        listener->retain();
-        listeners_.push_back(listener);
+        listeners_.emplace_back(listener);
+        listenersOfType(listener->type_).push_back(listener);
     }
     listener->registered_ = true;
     listener->removed_ = false;
@@ -105,17 +117,18 @@ void EventDispatcher::removeEventListenersForTarget(Node* node)
     if (it == byNode_.end()) {
         return;
     }
-    const std::vector<EventListener*> tied = it->second;
-    for (EventListener* listener : tied) {
-        removeEventListener(listener);
+    // Held while they are removed one by one: the end of one may release another.
+    const std::vector<Retained<EventListener>> tied(it->second.begin(), it->second.end());
+    for (const Retained<EventListener>& listener : tied) {
+        removeEventListener(listener.get());
     }
 }
 
 void EventDispatcher::removeAllEventListeners()
 {
-    const std::vector<EventListener*> all = listeners_;
-    for (EventListener* listener : all) {
-        removeEventListener(listener);
+    const std::vector<Retained<EventListener>> all = listeners_;
+    for (const Retained<EventListener>& listener : all) {
+        removeEventListener(listener.get());
     }
 }
 
@@ -145,26 +158,30 @@ void EventDispatcher::purgeRemoved()
         return;
     }
     hasRemoved_ = false;
-    std::vector<EventListener*> removed;
-    auto keep = std::stable_partition(listeners_.begin(), listeners_.end(),
-                                      [](const EventListener* listener) { return !listener->removed_; });
-    removed.assign(keep, listeners_.end());
-    listeners_.erase(keep, listeners_.end());
-    for (EventListener* listener : removed) {
+    const auto isRemoved = [](const EventListener* listener) { return listener->removed_; };
+    std::erase_if(touchListeners_, isRemoved);
+    std::erase_if(keyListeners_, isRemoved);
+    auto kept = std::stable_partition(listeners_.begin(), listeners_.end(),
+                                      [](const Retained<EventListener>& listener) { return !listener->removed_; });
+    std::vector<Retained<EventListener>> removed(std::make_move_iterator(kept),
+                                                 std::make_move_iterator(listeners_.end()));
+    listeners_.erase(kept, listeners_.end());
+    // Released once the lists are consistent: the end of a listener may remove others.
+    for (Retained<EventListener>& listener : removed) {
         listener->removed_ = false;
-        if (auto* touchListener = dynamic_cast<EventListenerTouchOneByOne*>(listener)) {
-            touchListener->claimed_.clear();
+        if (listener->type_ == EventListener::Type::TouchOneByOne) {
+            static_cast<EventListenerTouchOneByOne*>(listener.get())->claimed_.clear();
         }
-        listener->release();
+        listener = nullptr;
     }
 }
 
 std::vector<EventListener*> EventDispatcher::getListeners() const
 {
     std::vector<EventListener*> live;
-    for (EventListener* listener : listeners_) {
+    for (const Retained<EventListener>& listener : listeners_) {
         if (!listener->removed_) {
-            live.push_back(listener);
+            live.push_back(listener.get());
         }
     }
     return live;
@@ -175,8 +192,8 @@ std::vector<EventListener*> EventDispatcher::getListenersInDispatchOrder(EventLi
     std::vector<EventListener*> below;
     std::vector<EventListener*> tied;
     std::vector<EventListener*> above;
-    for (EventListener* listener : listeners_) {
-        if (listener->removed_ || listener->type_ != type) {
+    for (EventListener* listener : listenersOfType(type)) {
+        if (listener->removed_) {
             continue;
         }
         if (listener->node_ != nullptr) {
@@ -240,66 +257,93 @@ void EventDispatcher::dispatchTouch(EventTouch::Phase phase, int touchId, const 
     if (inputBlocked()) {
         return;
     }
-    Touch* touch = nullptr;
-    if (phase == EventTouch::Phase::Began) {
-        auto existing = touches_.find(touchId);
-        if (existing != touches_.end()) {
-            existing->second->release();
-            touches_.erase(existing);
-        }
-        for (EventListener* listener : listeners_) {
-            if (auto* touchListener = dynamic_cast<EventListenerTouchOneByOne*>(listener)) {
-                auto& claimed = touchListener->claimed_;
-                claimed.erase(std::remove(claimed.begin(), claimed.end(), touchId), claimed.end());
-            }
-        }
-        touch = new Touch(touchId, location);
-        touches_[touchId] = touch;
-    } else {
-        auto existing = touches_.find(touchId);
-        if (existing == touches_.end()) {
-            return;
-        }
-        touch = existing->second;
-        touch->moveTo(location);
+    const bool began = phase == EventTouch::Phase::Began;
+    // Held across the handlers: one of them may begin the same id anew or clear the input.
+    const Retained<Touch> touch(began ? beginTouch(touchId, location) : continueTouch(touchId, location));
+    if (touch == nullptr) {
+        return;
     }
-    touch->retain();
-
     const std::vector<EventListener*> ordered = getListenersInDispatchOrder(EventListener::Type::TouchOneByOne);
-    const std::uint64_t serialLimit = nextSerial_;
     EventTouch event(phase);
     ++dispatching_;
+    if (began) {
+        offerBegan(ordered, touch.get(), event, nextSerial_);
+    } else {
+        deliverToClaimants(ordered, touch.get(), event, nextSerial_);
+    }
+    --dispatching_;
+    if (phase == EventTouch::Phase::Ended || phase == EventTouch::Phase::Cancelled) {
+        forgetTouch(touch.get());
+    }
+    purgeRemoved();
+}
+
+// A began starts the id afresh: an earlier touch of that id is dropped, with every claim on it.
+Touch* EventDispatcher::beginTouch(int touchId, const Vec2& location)
+{
+    for (EventListener* listener : touchListeners_) {
+        static_cast<EventListenerTouchOneByOne*>(listener)->dropClaim(touchId);
+    }
+    Retained<Touch>& slot = touches_[touchId];
+    slot = Retained<Touch>::adopt(new Touch(touchId, location));
+    return slot.get();
+}
+
+// Null for a touch that never began.
+Touch* EventDispatcher::continueTouch(int touchId, const Vec2& location)
+{
+    auto existing = touches_.find(touchId);
+    if (existing == touches_.end()) {
+        return nullptr;
+    }
+    existing->second->moveTo(location);
+    return existing->second.get();
+}
+
+// The eligible listeners are asked in order; each that says yes claims the touch, and a swallowing one ends
+// the asking. Listeners added by a handler (serial at or past the limit) wait for the next touch.
+void EventDispatcher::offerBegan(const std::vector<EventListener*>& ordered, Touch* touch, EventTouch& event,
+                                 std::uint64_t serialLimit)
+{
     for (EventListener* listener : ordered) {
         auto* touchListener = static_cast<EventListenerTouchOneByOne*>(listener);
-        if (phase == EventTouch::Phase::Began) {
-            if (!isEligible(listener, serialLimit) || !touchListener->onTouchBegan) {
-                continue;
-            }
-            event.setCurrentTarget(listener->node_);
-            // A copy: the handler may replace itself while it runs.
-            const auto began = touchListener->onTouchBegan;
-            const bool claimed = began(touch, &event);
-            if (claimed) {
-                if (!listener->removed_) {
-                    touchListener->claimed_.push_back(touchId);
-                }
-                if (touchListener->swallowTouches_) {
-                    break;
-                }
-            }
+        if (!isEligible(listener, serialLimit) || !touchListener->onTouchBegan) {
             continue;
         }
-        if (!touchListener->hasClaimed(touchId)) {
+        event.setCurrentTarget(listener->node_);
+        // A copy: the handler may replace itself while it runs.
+        const auto began = touchListener->onTouchBegan;
+        if (!began(touch, &event)) {
+            continue;
+        }
+        if (!listener->removed_) {
+            touchListener->claimed_.push_back(touch->getId());
+        }
+        if (touchListener->swallowTouches_) {
+            return;
+        }
+    }
+}
+
+// Moved, ended and cancelled go only to the listeners that claimed the touch, in the same order; ended and
+// cancelled also end their claims, even of a listener that is paused or removed by now.
+void EventDispatcher::deliverToClaimants(const std::vector<EventListener*>& ordered, Touch* touch,
+                                         EventTouch& event, std::uint64_t serialLimit)
+{
+    const EventTouch::Phase phase = event.getPhase();
+    for (EventListener* listener : ordered) {
+        auto* touchListener = static_cast<EventListenerTouchOneByOne*>(listener);
+        if (!touchListener->hasClaimed(touch->getId())) {
             continue;
         }
         if (phase != EventTouch::Phase::Moved) {
-            auto& claimed = touchListener->claimed_;
-            claimed.erase(std::remove(claimed.begin(), claimed.end(), touchId), claimed.end());
+            touchListener->dropClaim(touch->getId());
         }
         if (!isEligible(listener, serialLimit)) {
             continue;
         }
         event.setCurrentTarget(listener->node_);
+        // A copy, as for began.
         const auto handler = phase == EventTouch::Phase::Moved   ? touchListener->onTouchMoved
                              : phase == EventTouch::Phase::Ended ? touchListener->onTouchEnded
                                                                  : touchListener->onTouchCancelled;
@@ -307,17 +351,15 @@ void EventDispatcher::dispatchTouch(EventTouch::Phase phase, int touchId, const 
             handler(touch, &event);
         }
     }
-    --dispatching_;
+}
 
-    if (phase == EventTouch::Phase::Ended || phase == EventTouch::Phase::Cancelled) {
-        auto existing = touches_.find(touchId);
-        if (existing != touches_.end() && existing->second == touch) {
-            touches_.erase(existing);
-            touch->release();
-        }
+// An ended touch is forgotten, unless a handler began its id anew meanwhile.
+void EventDispatcher::forgetTouch(const Touch* touch)
+{
+    auto existing = touches_.find(touch->getId());
+    if (existing != touches_.end() && existing->second == touch) {
+        touches_.erase(existing);
     }
-    touch->release();
-    purgeRemoved();
 }
 
 void EventDispatcher::dispatchKeyReleased(KeyCode keyCode)
@@ -375,9 +417,6 @@ void EventDispatcher::dispatchQueuedEvents()
 void EventDispatcher::clearInput()
 {
     queued_.clear();
-    for (auto& [id, touch] : touches_) {
-        touch->release();
-    }
     touches_.clear();
 }
 

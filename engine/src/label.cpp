@@ -23,13 +23,6 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
         [&](Label& label) { return label.initWithSystemFont(text, fontName, fontSize, alignment); });
 }
 
-Label::~Label()
-{
-    if (font_ != nullptr) {
-        font_->release();
-    }
-}
-
 bool Label::initWithBMFont(const std::string& text, const std::string& fntFile, float maxLineWidth,
                            TextHAlignment alignment, const Vec2& imageOffset)
 {
@@ -71,8 +64,7 @@ void Label::setString(const std::string& text)
 
 void Label::setBMFontFilePath(const std::string& fntFile, const Vec2& imageOffset)
 {
-    BitmapFont* font = BitmapFontCache::getInstance()->getFont(fntFile);
-    assignRetained(font_, font);
+    font_.reset(BitmapFontCache::getInstance()->getFont(fntFile));
     fontName_ = fntFile;
     systemFont_ = false;
     imageOffset_ = imageOffset;

@@ -14,8 +14,7 @@ Layer* Layer::create()
 Layer::~Layer()
 {
     if (keyListener_ != nullptr) {
-        Director::getInstance()->getEventDispatcher()->removeEventListener(keyListener_);
-        keyListener_->release();
+        Director::getInstance()->getEventDispatcher()->removeEventListener(keyListener_.get());
     }
 }
 
@@ -39,8 +38,7 @@ void Layer::setKeyboardEnabled(bool enabled)
     if (enabled) {
         registerKeyListener();
     } else if (keyListener_ != nullptr) {
-        Director::getInstance()->getEventDispatcher()->removeEventListener(keyListener_);
-        keyListener_->release();
+        Director::getInstance()->getEventDispatcher()->removeEventListener(keyListener_.get());
         keyListener_ = nullptr;
     }
 }
@@ -48,13 +46,12 @@ void Layer::setKeyboardEnabled(bool enabled)
 void Layer::registerKeyListener()
 {
     if (keyListener_ == nullptr) {
-        keyListener_ = EventListenerKeyboard::create();
-        keyListener_->retain();
+        keyListener_.reset(EventListenerKeyboard::create());
         keyListener_->onKeyReleased = [this](KeyCode keyCode, Event* event) { onKeyReleased(keyCode, event); };
     }
     // Also when a cleanup removed it and the layer is back on stage: the same listener gets keys again.
     if (!keyListener_->isRegistered()) {
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener_, this);
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener_.get(), this);
     }
 }
 

@@ -28,13 +28,12 @@ Menu* Menu::createWithArray(const std::vector<MenuItem*>& items)
 Menu::~Menu()
 {
     if (listener_ != nullptr) {
-        dispatcher().removeEventListener(listener_);
+        dispatcher().removeEventListener(listener_.get());
         // Whoever still holds the listener finds it inert.
         listener_->onTouchBegan = [](Touch*, Event*) { return false; };
         listener_->onTouchMoved = [](Touch*, Event*) {};
         listener_->onTouchEnded = [](Touch*, Event*) {};
         listener_->onTouchCancelled = [](Touch*, Event*) {};
-        listener_->release();
     }
 }
 
@@ -49,14 +48,13 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items)
         return false;
     }
     setPosition(Vec2::ZERO);
-    listener_ = EventListenerTouchOneByOne::create();
-    listener_->retain();
+    listener_.reset(EventListenerTouchOneByOne::create());
     listener_->setSwallowTouches(true);
     listener_->onTouchBegan = [this](Touch* touch, Event*) { return touchBegan(touch); };
     listener_->onTouchMoved = [this](Touch* touch, Event*) { touchMoved(touch); };
     listener_->onTouchEnded = [this](Touch* touch, Event*) { touchEnded(touch); };
     listener_->onTouchCancelled = [this](Touch* touch, Event*) { touchCancelled(touch); };
-    dispatcher().addEventListenerWithSceneGraphPriority(listener_, this);
+    dispatcher().addEventListenerWithSceneGraphPriority(listener_.get(), this);
     for (MenuItem* item : items) {
         addChild(item);
     }
@@ -67,7 +65,7 @@ void Menu::onEnter()
 {
     // A cleanup removed the listener; back on stage, the menu takes touches again with the same listener.
     if (!listener_->isRegistered()) {
-        dispatcher().addEventListenerWithSceneGraphPriority(listener_, this);
+        dispatcher().addEventListenerWithSceneGraphPriority(listener_.get(), this);
     }
     Layer::onEnter();
 }

@@ -10,13 +10,6 @@ MenuItemToggle* MenuItemToggle::createWithCallback(MenuCallback callback, const 
         [&](MenuItemToggle& toggle) { return toggle.initWithCallback(std::move(callback), items); });
 }
 
-MenuItemToggle::~MenuItemToggle()
-{
-    for (MenuItem* item : subItems_) {
-        item->release();
-    }
-}
-
 bool MenuItemToggle::initWithCallback(MenuCallback callback, const std::vector<MenuItem*>& items)
 {
     if (!MenuItem::initWithCallback(std::move(callback))) {
@@ -34,8 +27,7 @@ void MenuItemToggle::addSubItem(MenuItem* item)
         log("MenuItemToggle: no item");
         return;
     }
-    item->retain();
-    subItems_.push_back(item);
+    subItems_.emplace_back(item);
     if (subItems_.size() == 1) {
         show(0);
     }
@@ -43,7 +35,7 @@ void MenuItemToggle::addSubItem(MenuItem* item)
 
 MenuItem* MenuItemToggle::getSelectedItem() const
 {
-    return selectedIndex_ < subItems_.size() ? subItems_[selectedIndex_] : nullptr;
+    return selectedIndex_ < subItems_.size() ? subItems_[selectedIndex_].get() : nullptr;
 }
 
 void MenuItemToggle::setSelectedIndex(std::size_t index)
@@ -61,7 +53,7 @@ void MenuItemToggle::show(std::size_t index)
         removeChild(shown, false);
     }
     selectedIndex_ = index;
-    MenuItem* item = subItems_[index];
+    MenuItem* item = subItems_[index].get();
     addChild(item);
     const Size& size = item->getContentSize();
     setContentSize(size);
@@ -98,7 +90,7 @@ void MenuItemToggle::unselected()
 void MenuItemToggle::setEnabled(bool enabled)
 {
     MenuItem::setEnabled(enabled);
-    for (MenuItem* item : subItems_) {
+    for (const Retained<MenuItem>& item : subItems_) {
         item->setEnabled(enabled);
     }
 }
@@ -106,7 +98,7 @@ void MenuItemToggle::setEnabled(bool enabled)
 void MenuItemToggle::cleanup()
 {
     MenuItem::cleanup();
-    for (MenuItem* item : subItems_) {
+    for (const Retained<MenuItem>& item : subItems_) {
         if (item->getParent() != this) {
             item->cleanup();
         }

@@ -37,9 +37,7 @@ Node::~Node()
         child->release();
     }
     children_.clear();
-    if (userObject_ != nullptr) {
-        userObject_->release();
-    }
+    userObject_ = nullptr;
     // The action system holds the nodes it runs actions on, so none are left here; the scheduler and the
     // dispatcher hold no reference and must forget this node now.
     director().getScheduler()->unscheduleAllForTarget(this);
@@ -163,7 +161,7 @@ void Node::setLocalZOrder(int z)
 
 void Node::setUserObject(Ref* object)
 {
-    assignRetained(userObject_, object);
+    userObject_.reset(object);
 }
 
 void Node::addChild(Node* child)

@@ -112,11 +112,6 @@ ParticleSystem* ParticleSystem::createWithSettings(const ParticleSettings& setti
     return createWith<ParticleSystem>([&](ParticleSystem& system) { return system.initWithSettings(settings); });
 }
 
-ParticleSystem::~ParticleSystem()
-{
-    setTexture(nullptr);
-}
-
 bool ParticleSystem::initWithSettings(const ParticleSettings& settings)
 {
     if (!Node::init()) {
@@ -168,7 +163,7 @@ void ParticleSystem::loadTexture(const std::string& particleFile)
 
 void ParticleSystem::setTexture(Texture* texture)
 {
-    assignRetained(texture_, texture);
+    texture_.reset(texture);
     textureKey_ = texture_ != nullptr ? texture_->getKey() : std::string();
 }
 
@@ -269,7 +264,7 @@ void ParticleSystem::draw(Renderer* renderer, const Mat4& /*transform*/, std::ui
     }
     ParticleBatchCommand command;
     command.globalZ = getGlobalZOrder();
-    command.texture = texture_;
+    command.texture = texture_.get();
     command.textureKey = textureKey_;
     command.particles = quads_;
     command.blend = settings_.blend;

@@ -2,71 +2,23 @@
 
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "plist_text.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
-#include <cmath>
-#include <limits>
 
 namespace engine {
 
 namespace {
 
+using detail::isBlank;
+using detail::parseInteger;
+using detail::parseReal;
+using detail::trimmed;
+
 // Deeper nesting than any sheet or particle file has; bounds the reader's recursion on hostile input.
 constexpr int kMaxDepth = 64;
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-std::optional<std::int64_t> parseInteger(std::string_view text)
-{
-    text = trimmed(text);
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-    }
-    std::int64_t value = 0;
-    const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (status != std::errc() || end != text.data() + text.size() || text.empty()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::optional<double> parseReal(std::string_view text)
-{
-    text = trimmed(text);
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-    }
-    double value = 0.0;
-    const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (status != std::errc() || end != text.data() + text.size() || text.empty()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-bool equalsIgnoringCase(std::string_view left, std::string_view right)
-{
-    return left.size() == right.size() && std::equal(left.begin(), left.end(), right.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
-}
 
 void appendUtf8(std::string& out, std::uint32_t code)
 {
@@ -430,193 +382,7 @@ private:
     std::size_t errorPosition_ = 0;
 };
 
-// A small scanner for the brace forms.
-class BraceScanner {
-public:
-    explicit BraceScanner(std::string_view text) : text_(text) {}
-
-    bool expect(char c)
-    {
-        skipBlanks();
-        if (pos_ < text_.size() && text_[pos_] == c) {
-            ++pos_;
-            return true;
-        }
-        return false;
-    }
-
-    bool number(float& value)
-    {
-        skipBlanks();
-        if (pos_ < text_.size() && text_[pos_] == '+') {
-            ++pos_;
-        }
-        const char* begin = text_.data() + pos_;
-        const auto [end, status] = std::from_chars(begin, text_.data() + text_.size(), value);
-        if (status != std::errc() || !std::isfinite(value)) {
-            return false;
-        }
-        pos_ += static_cast<std::size_t>(end - begin);
-        return true;
-    }
-
-    bool pair(float& first, float& second)
-    {
-        return expect('{') && number(first) && expect(',') && number(second) && expect('}');
-    }
-
-    bool atEnd()
-    {
-        skipBlanks();
-        return pos_ == text_.size();
-    }
-
-private:
-    void skipBlanks()
-    {
-        while (pos_ < text_.size() && isBlank(text_[pos_])) {
-            ++pos_;
-        }
-    }
-
-    std::string_view text_;
-    std::size_t pos_ = 0;
-};
-
 }  // namespace
-
-PlistValue PlistValue::makeString(std::string text)
-{
-    PlistValue value(Type::String);
-    value.string_ = std::move(text);
-    return value;
-}
-
-PlistValue PlistValue::makeInteger(std::int64_t number)
-{
-    PlistValue value(Type::Integer);
-    value.integer_ = number;
-    return value;
-}
-
-PlistValue PlistValue::makeReal(double number)
-{
-    PlistValue value(Type::Real);
-    value.real_ = number;
-    return value;
-}
-
-PlistValue PlistValue::makeBoolean(bool flag)
-{
-    PlistValue value(Type::Boolean);
-    value.boolean_ = flag;
-    return value;
-}
-
-const PlistValue* PlistValue::find(std::string_view key) const
-{
-    if (type_ != Type::Dict) {
-        return nullptr;
-    }
-    const auto found = std::find(keys_.begin(), keys_.end(), key);
-    return found != keys_.end() ? &elements_[static_cast<std::size_t>(found - keys_.begin())] : nullptr;
-}
-
-void PlistValue::set(std::string key, PlistValue value)
-{
-    const auto found = std::find(keys_.begin(), keys_.end(), key);
-    if (found != keys_.end()) {
-        elements_[static_cast<std::size_t>(found - keys_.begin())] = std::move(value);
-        return;
-    }
-    keys_.push_back(std::move(key));
-    elements_.push_back(std::move(value));
-}
-
-void PlistValue::append(PlistValue value)
-{
-    elements_.push_back(std::move(value));
-}
-
-std::string PlistValue::asString() const
-{
-    switch (type_) {
-    case Type::String:
-        return string_;
-    case Type::Integer:
-        return std::to_string(integer_);
-    case Type::Real: {
-        std::array<char, 32> buffer{};
-        const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), real_);
-        return std::string(buffer.data(), result.ptr);
-    }
-    case Type::Boolean:
-        return boolean_ ? "true" : "false";
-    default:
-        return {};
-    }
-}
-
-double PlistValue::asDouble(double fallback) const
-{
-    switch (type_) {
-    case Type::Integer:
-        return static_cast<double>(integer_);
-    case Type::Real:
-        return real_;
-    case Type::Boolean:
-        return boolean_ ? 1.0 : 0.0;
-    case Type::String:
-        return parseReal(string_).value_or(fallback);
-    default:
-        return fallback;
-    }
-}
-
-std::int64_t PlistValue::asInt(std::int64_t fallback) const
-{
-    if (type_ == Type::Integer) {
-        return integer_;
-    }
-    if (type_ == Type::String) {
-        if (const auto exact = parseInteger(string_)) {
-            return *exact;
-        }
-    }
-    if (type_ == Type::Boolean) {
-        return boolean_ ? 1 : 0;
-    }
-    const double real = asDouble(std::numeric_limits<double>::quiet_NaN());
-    // Outside the range (or NaN) a conversion would be undefined.
-    if (!(real > -9.2e18 && real < 9.2e18)) {
-        return fallback;
-    }
-    return static_cast<std::int64_t>(real);
-}
-
-bool PlistValue::asBool(bool fallback) const
-{
-    switch (type_) {
-    case Type::Boolean:
-        return boolean_;
-    case Type::Integer:
-        return integer_ != 0;
-    case Type::Real:
-        return real_ != 0.0;
-    case Type::String: {
-        const std::string_view text = trimmed(string_);
-        if (equalsIgnoringCase(text, "true") || equalsIgnoringCase(text, "yes") || text == "1") {
-            return true;
-        }
-        if (equalsIgnoringCase(text, "false") || equalsIgnoringCase(text, "no") || text == "0") {
-            return false;
-        }
-        return fallback;
-    }
-    default:
-        return fallback;
-    }
-}
 
 std::optional<PlistValue> parsePlist(std::string_view xml, std::string& error)
 {
@@ -641,37 +407,6 @@ std::optional<PlistValue> readPlistFile(const std::string& name)
         log("property list %s: %s", fullPath.c_str(), error.c_str());
     }
     return value;
-}
-
-std::optional<Vec2> parsePlistPoint(std::string_view text)
-{
-    BraceScanner scanner(text);
-    Vec2 point;
-    if (!scanner.pair(point.x, point.y) || !scanner.atEnd()) {
-        return std::nullopt;
-    }
-    return point;
-}
-
-std::optional<Size> parsePlistSize(std::string_view text)
-{
-    BraceScanner scanner(text);
-    Size size;
-    if (!scanner.pair(size.width, size.height) || !scanner.atEnd()) {
-        return std::nullopt;
-    }
-    return size;
-}
-
-std::optional<Rect> parsePlistRect(std::string_view text)
-{
-    BraceScanner scanner(text);
-    Rect rect;
-    if (!scanner.expect('{') || !scanner.pair(rect.origin.x, rect.origin.y) || !scanner.expect(',') ||
-        !scanner.pair(rect.size.width, rect.size.height) || !scanner.expect('}') || !scanner.atEnd()) {
-        return std::nullopt;
-    }
-    return rect;
 }
 
 }  // namespace engine

@@ -14,13 +14,6 @@ ProgressTimer* ProgressTimer::create(Sprite* sprite)
     return createWith<ProgressTimer>([&](ProgressTimer& timer) { return timer.initWithSprite(sprite); });
 }
 
-ProgressTimer::~ProgressTimer()
-{
-    if (sprite_ != nullptr) {
-        sprite_->release();
-    }
-}
-
 bool ProgressTimer::initWithSprite(Sprite* sprite)
 {
     if (!Node::init()) {
@@ -36,7 +29,7 @@ void ProgressTimer::setSprite(Sprite* sprite)
     if (sprite == nullptr) {
         log("ProgressTimer: the sprite is null");
     }
-    assignRetained(sprite_, sprite);
+    sprite_.reset(sprite);
     setContentSize(sprite_ != nullptr ? sprite_->getContentSize() : Size::ZERO);
 }
 

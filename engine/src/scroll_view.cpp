@@ -18,8 +18,7 @@ ScrollView* ScrollView::create(const Size& viewSize)
 ScrollView::~ScrollView()
 {
     if (listener_ != nullptr) {
-        Director::getInstance()->getEventDispatcher()->removeEventListener(listener_);
-        listener_->release();
+        Director::getInstance()->getEventDispatcher()->removeEventListener(listener_.get());
     }
 }
 
@@ -85,8 +84,7 @@ Vec2 ScrollView::maxContainerOffset() const
 void ScrollView::registerTouchListener()
 {
     if (listener_ == nullptr) {
-        listener_ = EventListenerTouchOneByOne::create();
-        listener_->retain();
+        listener_.reset(EventListenerTouchOneByOne::create());
         listener_->setSwallowTouches(true);
         listener_->onTouchBegan = [this](Touch* touch, Event*) { return handleTouchBegan(touch); };
         listener_->onTouchMoved = [this](Touch* touch, Event*) { handleTouchMoved(touch); };
@@ -95,7 +93,7 @@ void ScrollView::registerTouchListener()
     }
     // Also when a cleanup removed it and the view is back on stage: the same listener takes touches again.
     if (!listener_->isRegistered()) {
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_.get(), this);
     }
 }
 

@@ -36,13 +36,6 @@ Sprite* Sprite::createWithTexture(Texture* texture)
     return createWith<Sprite>([&](Sprite& sprite) { return sprite.initWithTexture(texture); });
 }
 
-Sprite::~Sprite()
-{
-    if (frame_ != nullptr) {
-        frame_->release();
-    }
-}
-
 bool Sprite::init()
 {
     if (!Node::init()) {
@@ -132,7 +125,7 @@ void Sprite::setSpriteFrame(const std::string& frameName)
 
 void Sprite::showFrame(SpriteFrame* frame, const std::string& name)
 {
-    assignRetained(frame_, frame);
+    frame_.reset(frame);
     frameName_ = name;
     setContentSize(frame->getOriginalSize());
     hasQuad_ = computeQuad(Rect(Vec2::ZERO, frame->getOriginalSize()), quadCorners_, quadTexCoords_);

@@ -25,9 +25,6 @@ SpriteBatchNode::~SpriteBatchNode()
     for (Node* child : getChildren()) {
         static_cast<Sprite*>(child)->batch_ = nullptr;
     }
-    if (texture_ != nullptr) {
-        texture_->release();
-    }
 }
 
 bool SpriteBatchNode::initWithFile(const std::string& imageFile, std::size_t capacity)
@@ -45,7 +42,7 @@ bool SpriteBatchNode::initWithTexture(Texture* texture, std::size_t capacity)
     if (!Node::init()) {
         return false;
     }
-    assignRetained(texture_, texture);
+    texture_.reset(texture);
     capacity_ = capacity;
     return true;
 }

@@ -15,13 +15,6 @@ SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect, bool rotate
     return createWithInit<SpriteFrame>(texture, rect, rotated, offset, originalSize);
 }
 
-SpriteFrame::~SpriteFrame()
-{
-    if (texture_ != nullptr) {
-        texture_->release();
-    }
-}
-
 bool SpriteFrame::init(Texture* texture, const Rect& rect, bool rotated, const Vec2& offset,
                        const Size& originalSize)
 {
@@ -33,7 +26,7 @@ bool SpriteFrame::init(Texture* texture, const Rect& rect, bool rotated, const V
         log("SpriteFrame: a negative size");
         return false;
     }
-    assignRetained(texture_, texture);
+    texture_.reset(texture);
     rect_ = rect;
     rotated_ = rotated;
     offset_ = offset;

@@ -106,12 +106,7 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
     if (frame->getName().empty()) {
         frame->setName(name);
     }
-    frame->retain();
-    auto [entry, inserted] = frames_.emplace(name, frame);
-    if (!inserted) {
-        entry->second->release();
-        entry->second = frame;
-    }
+    frames_[name].reset(frame);
 }
 
 SpriteFrame* SpriteFrameCache::addBlankSpriteFrame(const std::string& name, const Size& size)
@@ -133,26 +128,17 @@ SpriteFrame* SpriteFrameCache::addBlankSpriteFrame(const std::string& name, cons
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const
 {
     const auto found = frames_.find(name);
-    return found != frames_.end() ? found->second : nullptr;
+    return found != frames_.end() ? found->second.get() : nullptr;
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name)
 {
-    const auto found = frames_.find(name);
-    if (found != frames_.end()) {
-        SpriteFrame* frame = found->second;
-        frames_.erase(found);
-        frame->release();
-    }
+    frames_.erase(name);
 }
 
 void SpriteFrameCache::removeSpriteFrames()
 {
-    std::unordered_map<std::string, SpriteFrame*> released;
-    released.swap(frames_);
-    for (auto& entry : released) {
-        entry.second->release();
-    }
+    frames_.clear();
     loadedSheets_.clear();
 }
 

@@ -1,5 +1,7 @@
 #include "engine/sprite_sheet.h"
 
+#include "engine/plist_brace_forms.h"
+
 namespace engine {
 
 namespace {

@@ -17,13 +17,6 @@ TableView* TableView::create(TableViewDataSource* dataSource, const Size& viewSi
     return createWith<TableView>([&](TableView& table) { return table.initWithViewSize(dataSource, viewSize); });
 }
 
-TableView::~TableView()
-{
-    for (TableViewCell* cell : freeCells_) {
-        cell->release();
-    }
-}
-
 bool TableView::initWithViewSize(TableViewDataSource* dataSource, const Size& viewSize)
 {
     if (!ScrollView::initWithViewSize(viewSize)) {
@@ -73,11 +66,12 @@ TableViewCell* TableView::dequeueCell()
     if (freeCells_.empty()) {
         return nullptr;
     }
-    TableViewCell* cell = freeCells_.front();
+    Retained<TableViewCell> cell = std::move(freeCells_.front());
     freeCells_.erase(freeCells_.begin());
+    TableViewCell* handedOver = cell.get();
     // The queue's reference goes to the pool; the container takes its own when the cell is shown.
-    cell->autorelease();
-    return cell;
+    cell.releaseThroughPool();
+    return handedOver;
 }
 
 TableViewCell* TableView::cellAtIndex(std::size_t index) const
@@ -90,7 +84,7 @@ TableViewCell* TableView::cellAtIndex(std::size_t index) const
 void TableView::cleanup()
 {
     ScrollView::cleanup();
-    for (TableViewCell* cell : freeCells_) {
+    for (const Retained<TableViewCell>& cell : freeCells_) {
         cell->cleanup();
     }
 }
@@ -104,11 +98,11 @@ void TableView::onContentOffsetChanged()
 
 void TableView::recycle(TableViewCell* cell)
 {
-    cell->retain();
+    Retained<TableViewCell> waiting(cell);
     // Kept without cleanup, so that a reused cell's actions, schedules and listeners still work.
     getContainer()->removeChild(cell, false);
     cell->reset();
-    freeCells_.push_back(cell);
+    freeCells_.push_back(std::move(waiting));
 }
 
 void TableView::updateCellsInView()
@@ -159,7 +153,6 @@ void TableView::showCell(std::size_t index)
     // A waiting cell given back without dequeueCell leaves the queue now that the container holds it.
     if (auto waiting = std::find(freeCells_.begin(), freeCells_.end(), cell); waiting != freeCells_.end()) {
         freeCells_.erase(waiting);
-        cell->release();
     }
     auto at = std::lower_bound(cellsInUse_.begin(), cellsInUse_.end(), index,
                                [](const TableViewCell* used, std::size_t wanted) { return used->getIdx() < wanted; });

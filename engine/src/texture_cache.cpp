@@ -108,13 +108,11 @@ Texture* TextureCache::cacheDecoded(const std::string& key, Decoded& decoded)
         log("texture %s not loaded: %s", key.c_str(), decoded.error.c_str());
         return nullptr;
     }
-    auto* texture = new Texture();
+    auto texture = Retained<Texture>::adopt(new Texture());
     if (!texture->init(key, decoded.image->width, decoded.image->height, std::move(decoded.image->pixels))) {
-        delete texture;
         return nullptr;
     }
-    textures_.emplace(key, texture);
-    return texture;
+    return textures_.emplace(key, std::move(texture)).first->second.get();
 }
 
 Texture* TextureCache::addImage(const std::string& name)
@@ -183,31 +181,25 @@ void TextureCache::finishAsync(const std::string& fullPath, Decoded& decoded)
     const std::vector<AsyncCallback> callbacks = std::move(found->second);
     waiting_.erase(found);
 
-    Texture* texture = nullptr;
-    if (!fullPath.empty()) {
-        texture = getTextureForKey(fullPath);
-        if (texture == nullptr) {
-            texture = cacheDecoded(fullPath, decoded);
-        }
-    }
     // Held across the callbacks: one of them may empty the cache.
-    if (texture != nullptr) {
-        texture->retain();
+    Retained<Texture> texture;
+    if (!fullPath.empty()) {
+        texture.reset(getTextureForKey(fullPath));
+        if (texture == nullptr) {
+            texture.reset(cacheDecoded(fullPath, decoded));
+        }
     }
     for (const AsyncCallback& callback : callbacks) {
         if (callback) {
-            callback(texture);
+            callback(texture.get());
         }
-    }
-    if (texture != nullptr) {
-        texture->release();
     }
 }
 
 Texture* TextureCache::getTextureForKey(const std::string& key) const
 {
     const auto found = textures_.find(key);
-    return found != textures_.end() ? found->second : nullptr;
+    return found != textures_.end() ? found->second.get() : nullptr;
 }
 
 Texture* TextureCache::addBlankTexture(const std::string& key, int width, int height)
@@ -228,7 +220,6 @@ void TextureCache::removeTexture(Texture* texture)
     for (auto entry = textures_.begin(); entry != textures_.end(); ++entry) {
         if (entry->second == texture) {
             textures_.erase(entry);
-            texture->release();
             return;
         }
     }
@@ -236,21 +227,12 @@ void TextureCache::removeTexture(Texture* texture)
 
 void TextureCache::removeTextureForKey(const std::string& key)
 {
-    const auto found = textures_.find(key);
-    if (found != textures_.end()) {
-        Texture* texture = found->second;
-        textures_.erase(found);
-        texture->release();
-    }
+    textures_.erase(key);
 }
 
 void TextureCache::removeAllTextures()
 {
-    std::map<std::string, Texture*> released;
-    released.swap(textures_);
-    for (auto& entry : released) {
-        entry.second->release();
-    }
+    textures_.clear();
 }
 
 void TextureCache::setTextureArchiveKey(std::uint32_t word0, std::uint32_t word1, std::uint32_t word2,

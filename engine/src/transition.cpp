@@ -9,16 +9,6 @@
 
 namespace engine {
 
-TransitionScene::~TransitionScene()
-{
-    if (inScene_ != nullptr) {
-        inScene_->release();
-    }
-    if (outScene_ != nullptr) {
-        outScene_->release();
-    }
-}
-
 bool TransitionScene::initWithDuration(float duration, Scene* incoming)
 {
     if (incoming == nullptr) {
@@ -29,23 +19,21 @@ bool TransitionScene::initWithDuration(float duration, Scene* incoming)
         return false;
     }
     duration_ = std::max(0.0f, duration);
-    assignRetained(inScene_, incoming);
+    inScene_.reset(incoming);
     return true;
 }
 
 void TransitionScene::start(Scene* outgoing)
 {
-    assignRetained(outScene_, outgoing);
+    outScene_.reset(outgoing);
     elapsed_ = 0.0;
     finishRequested_ = false;
     scheduleUpdate();
 }
 
-Scene* TransitionScene::takeOutScene()
+Retained<Scene> TransitionScene::takeOutScene()
 {
-    Scene* outgoing = outScene_;
-    outScene_ = nullptr;
-    return outgoing;
+    return std::move(outScene_);
 }
 
 void TransitionScene::update(float dt)
@@ -67,24 +55,13 @@ TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color
     return createWithInit<TransitionFade>(duration, scene, color);
 }
 
-TransitionFade::~TransitionFade()
-{
-    if (curtain_ != nullptr) {
-        curtain_->release();
-    }
-}
-
 bool TransitionFade::init(float duration, Scene* scene, const Color3B& color)
 {
     if (!initWithDuration(duration, scene)) {
         return false;
     }
-    curtain_ = LayerColor::create(Color4B(color, 0));
-    if (curtain_ == nullptr) {
-        return false;
-    }
-    curtain_->retain();
-    return true;
+    curtain_.reset(LayerColor::create(Color4B(color, 0)));
+    return curtain_ != nullptr;
 }
 
 std::uint8_t TransitionFade::getCurtainOpacity() const

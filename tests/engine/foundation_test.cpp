@@ -59,6 +59,25 @@ TEST(Retained, HoldsOneReferenceWhileSetAndHandsItOverWhenMoved)
     EXPECT_EQ(Counted::alive, 0);
 }
 
+TEST(Retained, AdoptsAFirstReferenceAndCanHandItToThePool)
+{
+    auto adopted = engine::Retained<Counted>::adopt(new Counted());
+    Counted* object = adopted.get();
+    EXPECT_EQ(object->getReferenceCount(), 1u);
+
+    const std::size_t pendingBefore = engine::AutoreleasePool::pendingCount();
+    adopted.releaseThroughPool();
+    EXPECT_EQ(adopted, nullptr);
+    EXPECT_EQ(engine::AutoreleasePool::pendingCount(), pendingBefore + 1);
+    EXPECT_EQ(Counted::alive, 1);
+    engine::AutoreleasePool::drain();
+    EXPECT_EQ(Counted::alive, 0);
+
+    engine::Retained<Counted> empty;
+    empty.releaseThroughPool();
+    EXPECT_EQ(engine::AutoreleasePool::pendingCount(), 0u);
+}
+
 TEST(Log, SinkReceivesWholeLongLinesAndIsRestored)
 {
     std::vector<std::string> lines;

@@ -4,10 +4,10 @@
 #include "engine/file_utils.h"
 #include "engine/particle_system.h"
 #include "engine/texture.h"
+#include "support/png_encoder.h"
 
-#include <png.h>
-
-#include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -18,21 +18,12 @@ using engine::ParticleSystem;
 using engine::Vec2;
 namespace headless = engine::headless;
 
-std::string pngOf(int width, int height)
+// An opaque white picture.
+std::string whitePngOf(int width, int height)
 {
-    const std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height * 4), 255);
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
-    std::string out(size, '\0');
-    png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr);
-    out.resize(size);
-    return out;
+    const std::vector<std::uint8_t> white(static_cast<std::size_t>(width * height * 4), 255);
+    const std::vector<std::uint8_t> png = testsupport::pngOf(width, height, white);
+    return {png.begin(), png.end()};
 }
 
 std::string plistOf(const std::string& entries)
@@ -47,9 +38,9 @@ protected:
     {
         EngineTest::SetUp();
         FileUtils::getInstance()->setResourceRoot(temp.path());
-        write("qv/psx/spark.png", pngOf(4, 4));
-        write("spark.png", pngOf(2, 2));
-        write("shared.png", pngOf(8, 8));
+        write("qv/psx/spark.png", whitePngOf(4, 4));
+        write("spark.png", whitePngOf(2, 2));
+        write("shared.png", whitePngOf(8, 8));
     }
 
     void write(const std::string& name, const std::string& bytes)

@@ -1,6 +1,7 @@
 #include "engine/engine_hooks.h"
 #include "engine/file_utils.h"
 #include "engine/plist.h"
+#include "engine/plist_brace_forms.h"
 #include "engine/service_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,13 @@
 // Helpers for the service tests: a temporary folder, a captured log and a bounded wait on the hand-over queue.
 #pragma once
 
-#include "engine/log.h"
 #include "engine/main_thread_queue.h"
+#include "support/log_capture.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -41,39 +40,7 @@ private:
     std::string path_;
 };
 
-// Collects log lines for the lifetime of the object, from any thread, then puts back the previous sink.
-class LogCapture {
-public:
-    LogCapture()
-    {
-        previous_ = engine::setLogSink([this](const std::string& line) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            lines_.push_back(line);
-        });
-    }
-    ~LogCapture() { engine::setLogSink(previous_); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::vector<std::string> lines() const
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return lines_;
-    }
-    int countContaining(const std::string& text) const
-    {
-        int count = 0;
-        for (const std::string& line : lines()) {
-            count += line.find(text) != std::string::npos ? 1 : 0;
-        }
-        return count;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> lines_;
-    engine::LogSink previous_;
-};
+using testsupport::LogCapture;
 
 // Runs the hand-over queue, as the frame loop would, until done() holds or the wall-clock limit passes.
 // The limit only bounds the wait for worker threads; it measures nothing.

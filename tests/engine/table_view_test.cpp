@@ -234,10 +234,10 @@ class PulsingCardSource : public StripSource {
 public:
     class Cell : public TableViewCell {
     public:
-        static Cell* create(int* destroyed) { return engine::createWithInit<Cell>(destroyed); }
-        bool init(int* destroyed)
+        static Cell* create(int* destroyedCount) { return engine::createWithInit<Cell>(destroyedCount); }
+        bool init(int* destroyedCount)
         {
-            destroyed_ = destroyed;
+            destroyed_ = destroyedCount;
             return TableViewCell::init();
         }
         ~Cell() override { ++*destroyed_; }

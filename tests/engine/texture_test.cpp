@@ -4,13 +4,12 @@
 #include "engine/main_thread_queue.h"
 #include "engine/service_test_support.h"
 #include "engine/texture_cache.h"
+#include "support/png_encoder.h"
 
 #include <gtest/gtest.h>
 
-#include <png.h>
 #include <zlib.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -27,21 +26,7 @@ const Bytes straightPixels{255, 0, 0, 128, 200, 100, 50, 255, 10, 20, 30, 0,
 const Bytes premultipliedPixels{128, 0, 0, 128, 200, 100, 50, 255, 0, 0, 0, 0,
                                 0, 1, 0, 1, 255, 255, 255, 255, 18, 12, 6, 51};
 
-Bytes pngOf(int width, int height, const Bytes& rgba)
-{
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
-    Bytes out(size);
-    png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr);
-    out.resize(size);
-    return out;
-}
+using testsupport::pngOf;
 
 void appendLittleEndian32(Bytes& out, std::uint32_t value)
 {

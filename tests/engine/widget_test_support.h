@@ -6,11 +6,10 @@
 
 #include "engine/file_utils.h"
 #include "engine/service_test_support.h"
+#include "support/png_encoder.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -27,18 +26,10 @@ protected:
     // A PNG of the given size below the resource root; every pixel opaque grey.
     void writePng(const std::string& name, int width, int height)
     {
-        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4, 128);
-        png_image image;
-        std::memset(&image, 0, sizeof image);
-        image.version = PNG_IMAGE_VERSION;
-        image.width = static_cast<png_uint_32>(width);
-        image.height = static_cast<png_uint_32>(height);
-        image.format = PNG_FORMAT_RGBA;
-        png_alloc_size_t size = 0;
-        ASSERT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr));
-        std::vector<std::uint8_t> bytes(size);
-        ASSERT_TRUE(png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr));
-        writeFile(name, std::string(bytes.begin(), bytes.begin() + static_cast<long>(size)));
+        const std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4, 128);
+        const std::vector<std::uint8_t> png = testsupport::pngOf(width, height, rgba);
+        ASSERT_FALSE(png.empty());
+        writeFile(name, std::string(png.begin(), png.end()));
     }
 
     void writeFile(const std::string& name, const std::string& content)

@@ -74,8 +74,8 @@ TEST(UtilClock, RealTimeIsTheWallClockInSixtyFourBits)
     static_assert(std::is_same_v<decltype(Util::sharedInstance()->getREALTIME()), int64_t>);
     EXPECT_EQ(Util::sharedInstance(), Util::sharedInstance());
     // A second beyond the 32-bit range (the year 2106).
-    const int64_t later = 4354819200LL;
-    engine::setWallClockSource([later] { return later; });
+    constexpr int64_t later = 4354819200LL;
+    engine::setWallClockSource([] { return later; });
     EXPECT_EQ(Util::sharedInstance()->getREALTIME(), later);
     engine::setWallClockSource({});
 }

@@ -4,12 +4,10 @@
 #include "engine/file_utils.h"
 #include "engine/gl_view.h"
 #include "engine/testing/headless.h"
-
-#include <png.h>
+#include "support/png_encoder.h"
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 namespace render_test {
 
@@ -117,15 +115,11 @@ void GLTest::writePicture(const std::string& name, const Picture& picture)
     for (const engine::Color4B& pixel : picture.pixels) {
         rgba.insert(rgba.end(), {pixel.r, pixel.g, pixel.b, pixel.a});
     }
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(picture.width);
-    image.height = static_cast<png_uint_32>(picture.height);
-    image.format = PNG_FORMAT_RGBA;
+    const std::vector<std::uint8_t> png = testsupport::pngOf(picture.width, picture.height, rgba);
     const std::string path = resources.path() + name;
+    ASSERT_FALSE(png.empty()) << path;
     ASSERT_TRUE(engine::FileUtils::createDirectories(path.substr(0, path.rfind('/'))));
-    ASSERT_NE(png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr), 0) << path;
+    ASSERT_TRUE(engine::FileUtils::writeFile(path, png.data(), png.size())) << path;
 }
 
 void GLTest::writeFile(const std::string& name, const std::string& content)

@@ -12,6 +12,7 @@
 #include "slots/common/SlotLogic.h"
 #include "slots/common/SlotReel.h"
 #include "slots/common/SpinCharge.h"
+#include "slots/common/SpinTimeline.h"
 #include "slots/common/ViewTables.h"
 
 #include "DataCenter.h"
@@ -32,19 +33,6 @@
 #include <vector>
 
 namespace vornhalt::slots {
-
-// The spin timeline, from the moment a spin is accepted.
-inline constexpr float kReelStartInterval = 0.1f;
-inline constexpr float kRiseTime = 0.3f;
-inline constexpr float kRiseHeight = 30.0f;
-inline constexpr float kStopAfterLastStart = 1.0f;
-inline constexpr double kResultAfterLastStart = 3.3;
-inline constexpr float kReelStopInterval = 0.4f;
-inline constexpr float kFireResultTime = 3.0f;
-inline constexpr float kFireOverlayInterval = 0.3f;
-inline constexpr float kFireOverlayTime = 6.0f;
-inline constexpr float kSpinOverPause = 0.5f;
-inline constexpr float kWinLineDelay = 0.1f;
 
 template <MachineView V>
 class SlotMachine : public engine::Layer {
@@ -159,8 +147,10 @@ public:
     }
 
     // Every window cell turns into fire under the reels' overlays; the reels stay, the window is evaluated.
+    // A member template, as the reels' fire members are.
+    template <class Fire = V>
+        requires Fire::hasFireSpin
     void _doSpinFire()
-        requires V::hasFireSpin
     {
         std::vector<LineData*> paylines = _paylines();
         for (int r = 0; r < kReelCount; ++r) {
@@ -263,28 +253,15 @@ public:
     std::vector<engine::Vec2> _getSpecialSlotItem(int id) const
     {
         std::vector<engine::Vec2> found;
-        for (const Reel* view : reels) {
-            for (int k = 0; k < kRowCount; ++k) {
-                const Item* item = view->getItem(k);
-                if (item != nullptr && item->getSymbol().id == id) {
-                    found.push_back(view->getItemPosition(k));
-                }
-            }
-        }
+        _forEachSpecialSlotItem(id, [&](const Reel& view, int k, Item*) { found.push_back(view.getItemPosition(k)); });
         return found;
     }
 
+    // The same items themselves, in the same order.
     std::vector<Item*> _getSpecialSlotItemEx(int id) const
     {
         std::vector<Item*> found;
-        for (const Reel* view : reels) {
-            for (int k = 0; k < kRowCount; ++k) {
-                Item* item = view->getItem(k);
-                if (item != nullptr && item->getSymbol().id == id) {
-                    found.push_back(item);
-                }
-            }
-        }
+        _forEachSpecialSlotItem(id, [&](const Reel&, int, Item* item) { found.push_back(item); });
         return found;
     }
 
@@ -380,6 +357,21 @@ private:
         }
         animation->setDelayPerUnit(kCircleFrameTime);
         return animation;
+    }
+
+    // Calls visit(reel, k, item) for every window item showing id: reels left to right, bottom row (k = 0)
+    // first.
+    template <class Visit>
+    void _forEachSpecialSlotItem(int id, Visit visit) const
+    {
+        for (const Reel* view : reels) {
+            for (int k = 0; k < kRowCount; ++k) {
+                Item* item = view->getItem(k);
+                if (item != nullptr && item->getSymbol().id == id) {
+                    visit(*view, k, item);
+                }
+            }
+        }
     }
 };
 

@@ -6,6 +6,7 @@
 #include "slots/common/ReelGeometry.h"
 #include "slots/common/Reel.h"
 #include "slots/common/SlotItem.h"
+#include "slots/common/SpinTimeline.h"
 #include "slots/common/ViewTables.h"
 
 #include "Util.h"
@@ -48,24 +49,24 @@ public:
         for (int k = 0; k < kCellPositionCount; ++k) {
             ViewTables<V>::cellPositions[k] = cellPosition(k);
         }
-        speed = kScrollStep;
+        speed = kReelScrollStep;
         return true;
     }
 
     // The column shown before the first spin: four window cells drawn from the whole frame table (a
-    // double-height id shows as 1), and above them one symbol of the strip.
+    // double-height id shows as the first symbol), and above them one symbol of the strip.
     void fill()
     {
         const int frameCount = static_cast<int>(ViewTables<V>::symbolFrames.size());
         for (int k = 0; k < kRowCount; ++k) {
-            int id = 1;
+            int id = kFirstSymbolId;
             if (frameCount > 0) {
-                id = drawBelow(frameCount) + 1;
+                id = drawBelow(frameCount) + kFirstSymbolId;
             } else {
                 engine::log(">> reel filled before its symbol frames, showing id 1");
             }
             if (isDoubleHeight<typename V::Math>(id)) {
-                id = 1;
+                id = kFirstSymbolId;
             }
             placeItem(Item::create(Symbol(id, NORMAL)), ViewTables<V>::cellPositions[k], 0);
         }
@@ -116,15 +117,17 @@ public:
 
     void stop() { unscheduleUpdate(); }
 
-    // After delay: stop scrolling, bring in the result column, and drop the reel to 80 and back to its rest.
+    // After delay: stop scrolling, bring in the result column, and drop the reel to its dip, up to its
+    // bounce and back to its rest.
     void test(float delay)
     {
         const float x = getPositionX();
         stopAllActions();
         runAction(engine::Sequence::create(
             engine::DelayTime::create(delay), engine::CallFunc::create([this] { stop(); }),
-            engine::CallFunc::create([this] { reset(); }), engine::MoveTo::create(0.1f, {x, 80.0f}),
-            engine::MoveTo::create(0.1f, {x, 100.0f}), engine::MoveTo::create(0.1f, {x, kReelRestY})));
+            engine::CallFunc::create([this] { reset(); }), engine::MoveTo::create(kStopStepTime, {x, kReelDipY}),
+            engine::MoveTo::create(kStopStepTime, {x, kReelBounceY}),
+            engine::MoveTo::create(kStopStepTime, {x, kReelRestY})));
     }
 
     // Makes the result column above the highest item and slides it onto the cells, hides the cells covered
@@ -143,9 +146,10 @@ public:
             container->addChild(item, item->isDoubleNode() ? kDoubleHeightZ : 0);
             item->setPosition(top.x, top.y + kCellHeight * static_cast<float>(i + 1));
             const float cellY = cellPosition(i).y;
-            item->runAction(engine::Sequence::create(engine::MoveTo::create(0.3f, {top.x, cellY}),
-                                                     engine::MoveTo::create(0.1f, {top.x, cellY - kDipDepth}),
-                                                     engine::MoveTo::create(0.1f, {top.x, cellY})));
+            item->runAction(
+                engine::Sequence::create(engine::MoveTo::create(kResultSlideTime, {top.x, cellY}),
+                                         engine::MoveTo::create(kStopStepTime, {top.x, cellY - kResultDipDepth}),
+                                         engine::MoveTo::create(kStopStepTime, {top.x, cellY})));
             result.push_back(item);
         }
         engine::log(">> reel id:%d", column);
@@ -158,11 +162,11 @@ public:
         for (std::size_t k = 0; k < items.size(); ++k) {
             Item* old = items[k];
             const float endY = kCellHeight * static_cast<float>(k) - kWindowHeight + cellPosition(0).y;
-            old->runAction(engine::Sequence::create(engine::MoveTo::create(0.3f, {old->getPositionX(), endY}),
-                                                    engine::RemoveSelf::create()));
+            old->runAction(engine::Sequence::create(
+                engine::MoveTo::create(kResultSlideTime, {old->getPositionX(), endY}), engine::RemoveSelf::create()));
         }
         items = result;
-        runAction(engine::Sequence::create(engine::DelayTime::create(0.3f),
+        runAction(engine::Sequence::create(engine::DelayTime::create(kResultSlideTime),
                                            engine::CallFunc::create([this] { stopped(); })));
     }
 
@@ -178,24 +182,28 @@ public:
         return false;
     }
 
-    // The fire overlay slides in from above the window and covers it.
+    // The fire overlay slides in from above the window and covers it. The fire members are member templates:
+    // only the machines with fire spins name their frames, and clang 14 compiles constrained members into every
+    // explicit instantiation of the class.
+    template <class Fire = V>
+        requires Fire::hasFireSpin
     void fillWithFire()
-        requires V::hasFireSpin
     {
-        engine::Sprite* fire = engine::Sprite::createWithSpriteFrameName(V::fireOverlayFrame);
+        engine::Sprite* fire = engine::Sprite::createWithSpriteFrameName(Fire::fireOverlayFrame);
         fire->setPosition(kColumnMiddle, kWindowHeight / 2.0f + kWindowHeight);
         container->addChild(fire, kFireOverlayZ, kFireOverlayTag);
-        fire->runAction(engine::MoveBy::create(0.3f, {0.0f, -kWindowHeight}));
+        fire->runAction(engine::MoveBy::create(kFireOverlaySlideTime, {0.0f, -kWindowHeight}));
     }
 
+    template <class Fire = V>
+        requires Fire::hasFireSpin
     void unfillWithFire()
-        requires V::hasFireSpin
     {
         engine::Node* fire = container->getChildByTag(kFireOverlayTag);
         if (fire == nullptr) {
             return;
         }
-        fire->runAction(engine::Sequence::create(engine::MoveBy::create(0.3f, {0.0f, -kWindowHeight}),
+        fire->runAction(engine::Sequence::create(engine::MoveBy::create(kFireOverlaySlideTime, {0.0f, -kWindowHeight}),
                                                  engine::RemoveSelf::create()));
     }
 
@@ -244,8 +252,8 @@ public:
     engine::CustomCommand afterCommand;
 
 private:
-    static constexpr int kScrollStep = 40;
-    static constexpr float kDipDepth = 20.0f;
+    // Symbol ids count from 1.
+    static constexpr int kFirstSymbolId = 1;
 
     void placeItem(Item* item, const engine::Vec2& at, int z)
     {

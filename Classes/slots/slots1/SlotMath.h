@@ -10,7 +10,7 @@
 namespace vornhalt::slots1 {
 
 using SymbolMark = slots::fire_machines::SymbolMark;
-using enum SymbolMark;
+using enum slots::fire_machines::SymbolMark;
 
 struct Traits : slots::fire_machines::Math {
     static constexpr int machine = 1;

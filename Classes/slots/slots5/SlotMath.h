@@ -10,7 +10,7 @@
 namespace vornhalt::slots5 {
 
 using SymbolMark = slots::puzzle_piece_machines::SymbolMark;
-using enum SymbolMark;
+using enum slots::puzzle_piece_machines::SymbolMark;
 
 struct Traits : slots::puzzle_piece_machines::Math {
     static constexpr int machine = 5;

@@ -9,7 +9,7 @@
 namespace vornhalt::slots7 {
 
 using SymbolMark = slots::scatter_bonus_machines::SymbolMark;
-using enum SymbolMark;
+using enum slots::scatter_bonus_machines::SymbolMark;
 
 struct Traits : slots::scatter_bonus_machines::Math {
     static constexpr int machine = 7;

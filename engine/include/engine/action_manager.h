@@ -1,6 +1,8 @@
 // The action system: runs the actions of running nodes in each frame's action phase, and stops them safely.
 #pragma once
 
+#include "engine/ref.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -43,12 +45,12 @@ public:
 
 private:
     struct Entry {
-        Action* action = nullptr;
+        Retained<Action> action;
         std::uint64_t bornTick = 0;
         bool removed = false;
     };
     struct Element {
-        Node* target = nullptr;
+        Retained<Node> target;
         bool paused = false;
         std::uint64_t resumedTick = 0;
         std::vector<Entry> actions;

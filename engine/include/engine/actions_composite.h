@@ -21,7 +21,6 @@ public:
     }
     static Sequence* createWithVector(const std::vector<FiniteTimeAction*>& actions);
 
-    ~Sequence() override;
     bool init(const std::vector<FiniteTimeAction*>& actions);
 
     void startWithTarget(Node* target) override;
@@ -29,7 +28,7 @@ public:
     void stop() override;
 
 private:
-    std::vector<FiniteTimeAction*> actions_;
+    std::vector<Retained<FiniteTimeAction>> actions_;
     std::vector<double> ends_;
     std::size_t current_ = 0;
     bool currentStarted_ = false;
@@ -46,7 +45,6 @@ public:
     }
     static Spawn* createWithVector(const std::vector<FiniteTimeAction*>& actions);
 
-    ~Spawn() override;
     bool init(const std::vector<FiniteTimeAction*>& actions);
 
     void startWithTarget(Node* target) override;
@@ -54,7 +52,7 @@ public:
     void stop() override;
 
 private:
-    std::vector<FiniteTimeAction*> actions_;
+    std::vector<Retained<FiniteTimeAction>> actions_;
     std::vector<bool> finished_;
     bool started_ = false;
 };
@@ -64,7 +62,6 @@ class Repeat : public ActionInterval {
 public:
     static Repeat* create(FiniteTimeAction* action, unsigned times);
 
-    ~Repeat() override;
     bool init(FiniteTimeAction* action, unsigned times);
 
     void startWithTarget(Node* target) override;
@@ -72,7 +69,7 @@ public:
     void stop() override;
 
 private:
-    FiniteTimeAction* inner_ = nullptr;
+    Retained<FiniteTimeAction> inner_;
     unsigned times_ = 0;
     unsigned round_ = 0;
     bool innerStarted_ = false;
@@ -83,7 +80,6 @@ class RepeatForever : public Action {
 public:
     static RepeatForever* create(ActionInterval* action);
 
-    ~RepeatForever() override;
     bool init(ActionInterval* action);
 
     void startWithTarget(Node* target) override;
@@ -92,7 +88,7 @@ public:
     bool isDone() const override { return false; }
 
 private:
-    ActionInterval* inner_ = nullptr;
+    Retained<ActionInterval> inner_;
     bool innerStarted_ = false;
 };
 
@@ -107,11 +103,11 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
-    Node* getForcedTarget() const { return forcedTarget_; }
+    Node* getForcedTarget() const { return forcedTarget_.get(); }
 
 private:
-    Node* forcedTarget_ = nullptr;
-    FiniteTimeAction* inner_ = nullptr;
+    Retained<Node> forcedTarget_;
+    Retained<FiniteTimeAction> inner_;
 };
 
 }  // namespace engine

@@ -15,19 +15,18 @@ float bounceInOut(float t);
 
 class ActionEase : public ActionInterval {
 public:
-    ~ActionEase() override;
     bool init(ActionInterval* action);
 
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
-    ActionInterval* getInnerAction() const { return inner_; }
+    ActionInterval* getInnerAction() const { return inner_.get(); }
 
 protected:
     virtual float ease(float t) const = 0;
 
 private:
-    ActionInterval* inner_ = nullptr;
+    Retained<ActionInterval> inner_;
 };
 
 class EaseExponentialIn : public ActionEase {

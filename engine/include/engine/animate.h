@@ -13,10 +13,9 @@ class Sprite;
 class Animate : public ActionInterval {
 public:
     static Animate* create(Animation* animation);
-    ~Animate() override;
     bool init(Animation* animation);
 
-    Animation* getAnimation() const { return animation_; }
+    Animation* getAnimation() const { return animation_.get(); }
 
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -24,9 +23,9 @@ public:
     void stop() override;
 
 private:
-    Animation* animation_ = nullptr;
+    Retained<Animation> animation_;
     Sprite* sprite_ = nullptr;
-    SpriteFrame* originalFrame_ = nullptr;
+    Retained<SpriteFrame> originalFrame_;
     long shownIndex_ = -1;
 };
 

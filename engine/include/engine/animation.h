@@ -14,7 +14,6 @@ public:
     static Animation* create();
     static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerFrame);
 
-    ~Animation() override;
     bool init() { return true; }
     bool init(const std::vector<SpriteFrame*>& frames, float delayPerFrame);
 
@@ -22,7 +21,7 @@ public:
     void addSpriteFrame(SpriteFrame* frame);
     // The frame of that name in the frame cache; a missing name is logged and skipped.
     void addSpriteFrameWithName(const std::string& frameName);
-    const std::vector<SpriteFrame*>& getFrames() const { return frames_; }
+    const std::vector<Retained<SpriteFrame>>& getFrames() const { return frames_; }
 
     // Seconds each frame shows; never negative.
     void setDelayPerUnit(float delay);
@@ -34,7 +33,7 @@ public:
     bool getRestoreOriginalFrame() const { return restoreOriginalFrame_; }
 
 private:
-    std::vector<SpriteFrame*> frames_;
+    std::vector<Retained<SpriteFrame>> frames_;
     float delayPerFrame_ = 0.0f;
     bool restoreOriginalFrame_ = false;
 };

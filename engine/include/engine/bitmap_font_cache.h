@@ -12,11 +12,9 @@ namespace engine {
 
 class BitmapFont : public Ref, public GlyphSource {
 public:
-    ~BitmapFont() override;
-
     const BitmapFontData& getData() const { return data_; }
     // Page 0's image.
-    Texture* getTexture() const { return texture_; }
+    Texture* getTexture() const { return texture_.get(); }
     // The .fnt file's full path.
     const std::string& getPath() const { return path_; }
 
@@ -30,7 +28,7 @@ private:
 
     std::string path_;
     BitmapFontData data_;
-    Texture* texture_ = nullptr;
+    Retained<Texture> texture_;
 };
 
 class BitmapFontCache {
@@ -45,7 +43,7 @@ public:
 private:
     BitmapFontCache() = default;
 
-    std::map<std::string, BitmapFont*> fonts_;
+    std::map<std::string, Retained<BitmapFont>> fonts_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/geometry.h"
+#include "engine/ref.h"
 
 #include <cstdint>
 #include <memory>
@@ -30,7 +31,7 @@ public:
     void pushScene(Scene* scene);
     void popScene();
     // The scene that is entered, drawn and given input; during a transition, the transition.
-    Scene* getRunningScene() const { return runningScene_; }
+    Scene* getRunningScene() const { return runningScene_.get(); }
     std::size_t getSceneStackDepth() const { return stack_.size(); }
     bool isTransitionRunning() const;
 
@@ -50,7 +51,7 @@ public:
     bool isAnimationRunning() const { return animating_; }
 
     void setOpenGLView(GLView* view);
-    GLView* getOpenGLView() const { return glView_; }
+    GLView* getOpenGLView() const { return glView_.get(); }
     // The frame size until a design resolution is set, then the design size.
     Size getWinSize() const;
     Size getVisibleSize() const;
@@ -91,9 +92,9 @@ private:
     void performEnd();
     void releaseAllScenes();
 
-    std::vector<Scene*> stack_;
-    Scene* runningScene_ = nullptr;
-    GLView* glView_ = nullptr;
+    std::vector<Retained<Scene>> stack_;
+    Retained<Scene> runningScene_;
+    Retained<GLView> glView_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
     std::unique_ptr<EventDispatcher> eventDispatcher_;

@@ -4,6 +4,8 @@
 #include "engine/event.h"
 #include "engine/event_listener.h"
 #include "engine/geometry.h"
+#include "engine/ref.h"
+#include "engine/touch.h"
 
 #include <cstdint>
 #include <map>
@@ -13,7 +15,6 @@
 namespace engine {
 
 class Node;
-class Touch;
 
 class EventDispatcher {
 public:
@@ -63,13 +64,28 @@ private:
     };
 
     void addListener(EventListener* listener, Node* node, int fixedPriority);
+    std::vector<EventListener*>& listenersOfType(EventListener::Type type);
+    const std::vector<EventListener*>& listenersOfType(EventListener::Type type) const;
     bool inputBlocked() const;
     bool isEligible(const EventListener* listener, std::uint64_t serialLimit) const;
     void purgeRemoved();
 
-    std::vector<EventListener*> listeners_;
+    // The steps of a touch's dispatch.
+    Touch* beginTouch(int touchId, const Vec2& location);
+    Touch* continueTouch(int touchId, const Vec2& location);
+    void offerBegan(const std::vector<EventListener*>& ordered, Touch* touch, EventTouch& event,
+                    std::uint64_t serialLimit);
+    void deliverToClaimants(const std::vector<EventListener*>& ordered, Touch* touch, EventTouch& event,
+                            std::uint64_t serialLimit);
+    void forgetTouch(const Touch* touch);
+
+    // Every registered listener in registration order; one removed during a dispatch stays until it ends.
+    std::vector<Retained<EventListener>> listeners_;
+    // The same listeners by type, so that an event walks only the listeners of its own kind.
+    std::vector<EventListener*> touchListeners_;
+    std::vector<EventListener*> keyListeners_;
     std::unordered_map<Node*, std::vector<EventListener*>> byNode_;
-    std::map<int, Touch*> touches_;
+    std::map<int, Retained<Touch>> touches_;
     std::vector<QueuedEvent> queued_;
     std::uint64_t nextSerial_ = 0;
     int dispatching_ = 0;

@@ -64,6 +64,11 @@ public:
 
 private:
     friend class EventDispatcher;
+    void dropClaim(int touchId)
+    {
+        claimed_.erase(std::remove(claimed_.begin(), claimed_.end(), touchId), claimed_.end());
+    }
+
     bool swallowTouches_ = false;
     std::vector<int> claimed_;
 };

@@ -1,6 +1,7 @@
 // A text label: a bitmap-font text (a .fnt file) or a system-font text drawn with the built-in face.
 #pragma once
 
+#include "engine/bitmap_font_cache.h"
 #include "engine/node.h"
 #include "engine/render_command.h"
 #include "engine/text_layout.h"
@@ -10,7 +11,6 @@
 
 namespace engine {
 
-class BitmapFont;
 
 class Label : public Node {
 public:
@@ -22,7 +22,6 @@ public:
     static Label* createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
                                        TextHAlignment alignment = TextHAlignment::LEFT);
 
-    ~Label() override;
 
     // For subclasses; each sets the anchor (0.5, 0.5) and returns true, also when the font is missing.
     virtual bool initWithBMFont(const std::string& text, const std::string& fntFile, float maxLineWidth = 0.0f,
@@ -63,7 +62,7 @@ private:
     std::string fontName_;
     bool systemFont_ = false;
     float systemFontSize_ = 0.0f;
-    BitmapFont* font_ = nullptr;
+    Retained<BitmapFont> font_;
     Vec2 imageOffset_;
     float maxLineWidth_ = 0.0f;
     TextHAlignment alignment_ = TextHAlignment::LEFT;

@@ -2,11 +2,11 @@
 #pragma once
 
 #include "engine/event.h"
+#include "engine/event_listener.h"
 #include "engine/node.h"
 
 namespace engine {
 
-class EventListenerKeyboard;
 
 class Layer : public Node {
 public:
@@ -25,7 +25,7 @@ private:
     void registerKeyListener();
 
     bool keyboardEnabled_ = false;
-    EventListenerKeyboard* keyListener_ = nullptr;
+    Retained<EventListenerKeyboard> keyListener_;
 };
 
 }  // namespace engine

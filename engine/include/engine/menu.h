@@ -25,7 +25,7 @@ public:
 
     // The menu's own one-by-one listener, swallowing and tied to the menu. Game code may call its handlers
     // itself (the modal touch filter forwards touches to it); the menu keeps its tracking state either way.
-    EventListenerTouchOneByOne* getTouchListener() const { return listener_; }
+    EventListenerTouchOneByOne* getTouchListener() const { return listener_.get(); }
 
     // A disabled menu takes no touch.
     void setEnabled(bool enabled) { enabled_ = enabled; }
@@ -48,7 +48,7 @@ private:
     MenuItem* itemForTouch(const Touch* touch) const;
     bool isShownWithAncestors() const;
 
-    EventListenerTouchOneByOne* listener_ = nullptr;
+    Retained<EventListenerTouchOneByOne> listener_;
     MenuItem* selectedItem_ = nullptr;
     bool tracking_ = false;
     int trackedTouch_ = 0;

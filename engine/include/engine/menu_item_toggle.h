@@ -13,11 +13,10 @@ public:
     // Shows the first item. Null items are left out with a log line.
     static MenuItemToggle* createWithCallback(MenuCallback callback, const std::vector<MenuItem*>& items);
 
-    ~MenuItemToggle() override;
     bool initWithCallback(MenuCallback callback, const std::vector<MenuItem*>& items);
 
     void addSubItem(MenuItem* item);
-    const std::vector<MenuItem*>& getSubItems() const { return subItems_; }
+    const std::vector<Retained<MenuItem>>& getSubItems() const { return subItems_; }
 
     // Shows that item (its content size becomes the toggle's) and calls nothing. Out of range: a logged no-op.
     void setSelectedIndex(std::size_t index);
@@ -36,7 +35,7 @@ public:
 private:
     void show(std::size_t index);
 
-    std::vector<MenuItem*> subItems_;
+    std::vector<Retained<MenuItem>> subItems_;
     std::size_t selectedIndex_ = 0;
 };
 

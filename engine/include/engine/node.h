@@ -108,7 +108,7 @@ public:
 
     // Retained while set.
     void setUserObject(Ref* object);
-    Ref* getUserObject() const { return userObject_; }
+    Ref* getUserObject() const { return userObject_.get(); }
 
     // Children, by local z, then order of addition. The shorter forms keep the child's own z and tag; an
     // override of the full form (with `using Node::addChild;`) sees every addition.
@@ -252,8 +252,10 @@ private:
     int localZOrder_ = 0;
     float globalZOrder_ = 0.0f;
     int tag_ = INVALID_TAG;
-    Ref* userObject_ = nullptr;
+    Retained<Ref> userObject_;
 
+    // One reference per child, taken when it is added and handed to the pool when it is removed. Plain
+    // pointers: getChildren() hands out this very list, and every visit and hit test walks it.
     std::vector<Node*> children_;
     Node* parent_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "engine/geometry.h"
 #include "engine/node.h"
 #include "engine/render_command.h"
+#include "engine/texture.h"
 
 #include <cstddef>
 #include <string>
@@ -12,7 +13,6 @@
 
 namespace engine {
 
-class Texture;
 
 class PlistValue;
 
@@ -64,7 +64,6 @@ public:
     // A missing or broken file gives a logged error and an empty system that never emits.
     static ParticleSystem* create(const std::string& particleFile);
     static ParticleSystem* createWithSettings(const ParticleSettings& settings);
-    ~ParticleSystem() override;
     bool initWithFile(const std::string& particleFile);
     bool initWithSettings(const ParticleSettings& settings);
 
@@ -79,7 +78,7 @@ public:
     bool isEmpty() const { return empty_; }
 
     const ParticleSettings& getSettings() const { return settings_; }
-    Texture* getTexture() const { return texture_; }
+    Texture* getTexture() const { return texture_.get(); }
     const BlendFunc& getBlendFunc() const { return settings_.blend; }
     void setBlendFunc(const BlendFunc& blend) { settings_.blend = blend; }
 
@@ -104,7 +103,7 @@ private:
     void loadTexture(const std::string& particleFile);
 
     ParticleSettings settings_;
-    Texture* texture_ = nullptr;
+    Retained<Texture> texture_;
     std::string textureKey_;
     std::vector<Particle> particles_;
     std::vector<ParticleQuad> quads_;

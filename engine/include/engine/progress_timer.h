@@ -5,10 +5,10 @@
 #include "engine/geometry.h"
 #include "engine/node.h"
 #include "engine/progress_target.h"
+#include "engine/sprite.h"
 
 namespace engine {
 
-class Sprite;
 
 class ProgressTimer : public Node, public ProgressTarget {
 public:
@@ -18,11 +18,10 @@ public:
     // Anchor (0.5, 0.5); the content size is the sprite's. The timer holds the sprite but does not add it
     // as a child: it draws the sprite's picture in its own place.
     static ProgressTimer* create(Sprite* sprite);
-    ~ProgressTimer() override;
     bool initWithSprite(Sprite* sprite);
 
     void setSprite(Sprite* sprite);
-    Sprite* getSprite() const { return sprite_; }
+    Sprite* getSprite() const { return sprite_.get(); }
     void setType(Type type) { type_ = type; }
     Type getType() const { return type_; }
 
@@ -45,7 +44,7 @@ public:
     void draw(Renderer* renderer, const Mat4& transform, std::uint32_t flags) override;
 
 private:
-    Sprite* sprite_ = nullptr;
+    Retained<Sprite> sprite_;
     Type type_ = Type::BAR;
     Vec2 midpoint_{0.5f, 0.5f};
     Vec2 barChangeRate_{1.0f, 1.0f};

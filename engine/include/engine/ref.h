@@ -60,19 +60,6 @@ T* createWithInit(Args&&... args)
     return createWith<T>([&](T& object) { return object.init(std::forward<Args>(args)...); });
 }
 
-// Replaces a retained pointer: retains the new object before releasing the old one.
-template <class T>
-void assignRetained(T*& slot, T* object)
-{
-    if (object != nullptr) {
-        object->retain();
-    }
-    if (slot != nullptr) {
-        slot->release();
-    }
-    slot = object;
-}
-
 // An owning handle: holds one reference to its object while set. Setting retains the new object before the
 // old one is released, so setting the object already held is safe; moving hands the reference over.
 template <class T>
@@ -81,6 +68,13 @@ public:
     Retained() = default;
     Retained(std::nullptr_t) {}
     explicit Retained(T* object) { reset(object); }
+    // Takes over a reference the caller holds already, such as the first one of an object made with new.
+    static Retained adopt(T* object)
+    {
+        Retained handle;
+        handle.object_ = object;
+        return handle;
+    }
     Retained(const Retained& other) { reset(other.object_); }
     Retained(Retained&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
     ~Retained() { reset(); }
@@ -114,6 +108,15 @@ public:
         T* previous = std::exchange(object_, object);
         if (previous != nullptr) {
             previous->release();
+        }
+    }
+
+    // Hands the reference to the autorelease pool and clears the handle: the object lives at least until the
+    // end of the frame, so code still running in it may finish.
+    void releaseThroughPool()
+    {
+        if (T* previous = std::exchange(object_, nullptr)) {
+            previous->autorelease();
         }
     }
 

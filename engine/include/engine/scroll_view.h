@@ -1,6 +1,7 @@
 // A view onto a larger container that the player drags, with release inertia and a bounce back into range.
 #pragma once
 
+#include "engine/event_listener.h"
 #include "engine/geometry.h"
 #include "engine/node.h"
 
@@ -8,7 +9,6 @@
 
 namespace engine {
 
-class EventListenerTouchOneByOne;
 class ScrollView;
 class Touch;
 
@@ -67,7 +67,7 @@ public:
     // The offset is moving on its own, by inertia or by a bounce.
     bool isScrollAnimating() const { return motion_ != Motion::None; }
 
-    EventListenerTouchOneByOne* getTouchListener() const { return listener_; }
+    EventListenerTouchOneByOne* getTouchListener() const { return listener_.get(); }
 
     void onEnter() override;
     void onExit() override;
@@ -100,7 +100,7 @@ private:
     Node* container_ = nullptr;
     Direction direction_ = Direction::HORIZONTAL;
     ScrollViewDelegate* delegate_ = nullptr;
-    EventListenerTouchOneByOne* listener_ = nullptr;
+    Retained<EventListenerTouchOneByOne> listener_;
 
     // The touch being followed.
     bool tracking_ = false;

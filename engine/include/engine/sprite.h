@@ -23,7 +23,6 @@ public:
     // The whole texture.
     static Sprite* createWithTexture(Texture* texture);
 
-    ~Sprite() override;
 
     // For subclasses. Each sets the anchor (0.5, 0.5) and returns true, also when the picture is missing.
     bool init() override;
@@ -36,7 +35,7 @@ public:
     // is a logged no-op.
     void setSpriteFrame(SpriteFrame* frame);
     void setSpriteFrame(const std::string& frameName);
-    SpriteFrame* getSpriteFrame() const { return frame_; }
+    SpriteFrame* getSpriteFrame() const { return frame_.get(); }
     bool isFrameDisplayed(const SpriteFrame* frame) const { return frame != nullptr && frame == frame_; }
     // The frame's name, or the image file's name as given; what the renderer records.
     const std::string& getFrameName() const { return frameName_; }
@@ -65,7 +64,7 @@ private:
     friend class SpriteBatchNode;
     void showFrame(SpriteFrame* frame, const std::string& name);
 
-    SpriteFrame* frame_ = nullptr;
+    Retained<SpriteFrame> frame_;
     std::string frameName_;
     // The whole picture's quad in the sprite's space, made when the frame changes.
     bool hasQuad_ = false;

@@ -3,13 +3,13 @@
 
 #include "engine/node.h"
 #include "engine/render_command.h"
+#include "engine/texture.h"
 
 #include <cstddef>
 #include <string>
 
 namespace engine {
 
-class Texture;
 
 class SpriteBatchNode : public Node {
 public:
@@ -23,7 +23,7 @@ public:
     bool initWithFile(const std::string& imageFile, std::size_t capacity);
     bool initWithTexture(Texture* texture, std::size_t capacity);
 
-    Texture* getTexture() const { return texture_; }
+    Texture* getTexture() const { return texture_.get(); }
     // Room for this many sprites; it grows when more are added.
     std::size_t getCapacity() const { return capacity_; }
 
@@ -38,7 +38,7 @@ public:
     void removeChild(Node* child, bool cleanup = true) override;
 
 private:
-    Texture* texture_ = nullptr;
+    Retained<Texture> texture_;
     std::size_t capacity_ = 0;
     BlendFunc blend_ = BlendFunc::ALPHA_PREMULTIPLIED;
 };

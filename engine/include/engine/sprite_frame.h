@@ -20,10 +20,9 @@ public:
     static SpriteFrame* create(Texture* texture, const Rect& rect, bool rotated, const Vec2& offset,
                                const Size& originalSize);
 
-    ~SpriteFrame() override;
     bool init(Texture* texture, const Rect& rect, bool rotated, const Vec2& offset, const Size& originalSize);
 
-    Texture* getTexture() const { return texture_; }
+    Texture* getTexture() const { return texture_.get(); }
     const Rect& getRect() const { return rect_; }
     bool isRotated() const { return rotated_; }
     const Vec2& getOffset() const { return offset_; }
@@ -36,7 +35,7 @@ public:
     void setName(const std::string& name) { name_ = name; }
 
 private:
-    Texture* texture_ = nullptr;
+    Retained<Texture> texture_;
     Rect rect_;
     bool rotated_ = false;
     Vec2 offset_;

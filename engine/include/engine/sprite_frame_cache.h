@@ -36,7 +36,7 @@ public:
 private:
     SpriteFrameCache() = default;
 
-    std::unordered_map<std::string, SpriteFrame*> frames_;
+    std::unordered_map<std::string, Retained<SpriteFrame>> frames_;
     // Full paths of the sheets loaded.
     std::unordered_set<std::string> loadedSheets_;
 };

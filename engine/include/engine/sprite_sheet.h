@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/geometry.h"
-#include "engine/plist.h"
+#include "engine/plist_value.h"
 
 #include <optional>
 #include <string>

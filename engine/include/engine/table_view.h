@@ -48,7 +48,6 @@ class TableView : public ScrollView {
 public:
     // Cells are asked for at the first reloadData.
     static TableView* create(TableViewDataSource* dataSource, const Size& viewSize);
-    ~TableView() override;
     bool initWithViewSize(TableViewDataSource* dataSource, const Size& viewSize);
 
     // Cells run left to right; another direction is a logged no-op.
@@ -88,8 +87,8 @@ private:
     std::vector<float> cellStarts_{0.0f};
     // Cells in view, by index; children of the container.
     std::vector<TableViewCell*> cellsInUse_;
-    // Cells that left the view, each holding one reference.
-    std::vector<TableViewCell*> freeCells_;
+    // Cells that left the view.
+    std::vector<Retained<TableViewCell>> freeCells_;
     bool reloading_ = false;
 };
 

@@ -51,7 +51,7 @@ private:
     Texture* cacheDecoded(const std::string& key, Decoded& decoded);
     void finishAsync(const std::string& fullPath, Decoded& decoded);
 
-    std::map<std::string, Texture*> textures_;
+    std::map<std::string, Retained<Texture>> textures_;
     std::map<std::string, std::vector<AsyncCallback>> waiting_;
     std::shared_ptr<Loader> loader_;
     std::array<std::uint32_t, 4> archiveKey_{};

@@ -3,19 +3,18 @@
 #pragma once
 
 #include "engine/color.h"
+#include "engine/layer_color.h"
 #include "engine/scene.h"
 
 namespace engine {
 
-class LayerColor;
 
 class TransitionScene : public Scene {
 public:
-    ~TransitionScene() override;
     bool initWithDuration(float duration, Scene* incoming);
 
-    Scene* getInScene() const { return inScene_; }
-    Scene* getOutScene() const { return outScene_; }
+    Scene* getInScene() const { return inScene_.get(); }
+    Scene* getOutScene() const { return outScene_.get(); }
     float getDuration() const { return duration_; }
     double getElapsed() const { return elapsed_; }
 
@@ -26,10 +25,10 @@ private:
     // The outgoing scene keeps running under the transition until it is finished.
     void start(Scene* outgoing);
     // Hands the outgoing scene (null when none) back to the director, with the reference held on it.
-    Scene* takeOutScene();
+    Retained<Scene> takeOutScene();
 
-    Scene* inScene_ = nullptr;
-    Scene* outScene_ = nullptr;
+    Retained<Scene> inScene_;
+    Retained<Scene> outScene_;
     float duration_ = 0.0f;
     double elapsed_ = 0.0;
     bool finishRequested_ = false;
@@ -40,7 +39,6 @@ public:
     static TransitionFade* create(float duration, Scene* scene);
     static TransitionFade* create(float duration, Scene* scene, const Color3B& color);
 
-    ~TransitionFade() override;
     bool init(float duration, Scene* scene, const Color3B& color);
 
     void visit(Renderer* renderer, const Mat4& parentTransform, std::uint32_t parentFlags) override;
@@ -48,7 +46,7 @@ public:
     std::uint8_t getCurtainOpacity() const;
 
 private:
-    LayerColor* curtain_ = nullptr;
+    Retained<LayerColor> curtain_;
 };
 
 }  // namespace engine

@@ -1,11 +1,9 @@
 #include "game/support/capture.h"
 
-#include "engine/log.h"
 #include "platform/host_channel.h"
 
 #include <json/reader.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -57,42 +55,6 @@ void HostMessageCapture::clear()
 {
     std::lock_guard<std::mutex> lock(mutex_);
     messages_.clear();
-}
-
-LogCapture::LogCapture()
-{
-    engine::setLogSink([this](const std::string& line) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        lines_.push_back(line);
-    });
-}
-
-LogCapture::~LogCapture()
-{
-    engine::setLogSink({});
-}
-
-std::vector<std::string> LogCapture::lines() const
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    return lines_;
-}
-
-bool LogCapture::contains(const std::string& line) const
-{
-    return count(line) > 0;
-}
-
-std::size_t LogCapture::count(const std::string& line) const
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    return static_cast<std::size_t>(std::count(lines_.begin(), lines_.end(), line));
-}
-
-void LogCapture::clear()
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    lines_.clear();
 }
 
 TempFolder::TempFolder()

@@ -1,6 +1,8 @@
 // Test helpers that watch the game from outside: host messages, log lines and a throw-away folder.
 #pragma once
 
+#include "support/log_capture.h"
+
 #include <json/value.h>
 
 #include <mutex>
@@ -33,24 +35,6 @@ public:
 private:
     mutable std::mutex mutex_;
     std::vector<HostMessage> messages_;
-};
-
-// Records every engine log line while it lives.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::vector<std::string> lines() const;
-    bool contains(const std::string& line) const;
-    std::size_t count(const std::string& line) const;
-    void clear();
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> lines_;
 };
 
 // A fresh folder below the system's temporary folder, removed with everything in it at the end.

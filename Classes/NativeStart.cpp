@@ -1,4 +1,5 @@
-// The native start hook of the library the host loads: it creates the application once.
+// The game's native start hook, called by the host's glue and by the desktop runner: it creates the
+// application once.
 #include "GameApplication.h"
 
 #include "platform/android_log.h"
