@@ -1,5 +1,7 @@
-// Machine 1's egg-break effect: a big egg drops over a dimmed screen, splits, lets 40 to 49 coins fly and
-// goes after 3.2 s, taking every touch meanwhile and changing no balance.
+// Machine 1's egg column in its scene: every started spin moves the eggs on, a bonus symbol beside an egg
+// breaks it for its chips; then the egg-break effect: a big egg drops over a dimmed screen, splits, lets 40
+// to 49 coins fly and goes after 3.2 s, taking every touch meanwhile and changing no balance.
+#include "machine_windows.h"
 #include "scene_stage.h"
 
 #include "DialogModal.h"
@@ -71,6 +73,35 @@ TEST_F(EggEffect, TheEggDropsSplitsAndSpringsItsCoinsThenGoes)
     stepSeconds(3 * kDt);
     EXPECT_EQ(game->getChildrenCount(), before);
     EXPECT_EQ(DataCenter::sharedCenter()->getChips(), chips);
+}
+
+TEST_F(EggEffect, ABonusSymbolBesideAnEggBreaksItForItsChipsAndPlaysTheEffect)
+{
+    using V = ViewOfGame<Game1>;
+    DataCenter* data = DataCenter::sharedCenter();
+    // Quiet spins until an egg has dropped in; each one moves the eggs a slot down.
+    for (int spin = 0; spin < 40 && game->miGame->getEggs().empty(); ++spin) {
+        tapSpinShowing(game, quietWindow());
+        ASSERT_TRUE(stepUntil([this] { return game->slotMachine->spinning == 0 && log.contains("onSpinOver"); }, 8.0));
+        log.clear();
+        stepSeconds(0.1);
+    }
+    ASSERT_FALSE(game->miGame->getEggs().empty());
+    const Egg egg = game->miGame->getEggs().back();
+    ASSERT_EQ(egg.slot, 0);
+
+    // The next spin moves it to slot 1, beside row 1, where the bonus symbol lands.
+    Rows window = quietWindow();
+    window[1][0] = V::bonusId;
+    const int64_t chips = data->getChips();
+    const int64_t bet = data->getBet(game->betIndex);
+    tapSpinShowing(game, window);
+    ASSERT_TRUE(stepUntil([this] { return log.contains("onWin"); }, 8.0));
+    EXPECT_EQ(data->getChips(), chips - bet + egg.value + game->lastWin);
+    EXPECT_TRUE(std::none_of(game->miGame->getEggs().begin(), game->miGame->getEggs().end(),
+                             [](const Egg& left) { return left.slot == 1; }));
+    ASSERT_TRUE(stepUntil([] { return timesPlayed("egg_break") == 1; }, 1.0));
+    EXPECT_NE(game->flyCoinsBatch, nullptr);
 }
 
 }  // namespace

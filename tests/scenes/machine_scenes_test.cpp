@@ -4,6 +4,9 @@
 #include "machine_windows.h"
 #include "scene_stage.h"
 
+#include "Bonus2.h"
+#include "Bonus3.h"
+#include "DoubleGame.h"
 #include "Game1.h"
 #include "Game2.h"
 #include "Game3.h"
@@ -17,6 +20,7 @@
 #include "utils/comp/CCBMFontEx.h"
 #include "utils/comp/CCMenuItemEx.h"
 
+#include "engine/menu.h"
 #include "engine/menu_item_sprite.h"
 #include "engine/particle_system.h"
 #include "engine/sprite.h"
@@ -53,6 +57,56 @@ constexpr std::size_t featureNodes()
     case 6: return 2;
     default: return 0;
     }
+}
+
+// The first node of type T below root, depth first.
+template <class T>
+T* findBelow(engine::Node* root)
+{
+    for (engine::Node* child : root->getChildren()) {
+        if (auto* match = dynamic_cast<T*>(child)) {
+            return match;
+        }
+        if (T* below = findBelow<T>(child)) {
+            return below;
+        }
+    }
+    return nullptr;
+}
+
+// Plays the pushed game as a player would, to its result; it then pops itself.
+void playPushedGame(engine::Scene* pushed)
+{
+    if (auto* doubleUp = findBelow<DoubleGame>(pushed)) {
+        doubleUp->menuTake(nullptr);
+    } else if (auto* bags = findBelow<Bonus2>(pushed)) {
+        for (engine::MenuItem* item : childrenOf<engine::MenuItem>(findBelow<engine::Menu>(bags))) {
+            if (bags->getPicksLeft() > 0) {
+                bags->menuTap(item);
+                stepSeconds(1.0);
+            }
+        }
+    } else if (auto* ladder = findBelow<Bonus3>(pushed)) {
+        // Each guess is revealed 3 s later; the game ends once the drawn climb is shown, and pops.
+        while (headless::runningScene() == pushed) {
+            ladder->menuHigher(nullptr);
+            stepUntil([pushed] { return headless::runningScene() != pushed; }, 3.2);
+        }
+    } else {
+        ADD_FAILURE() << "no game to play in the pushed scene";
+    }
+}
+
+// The bet index the pushed bonus game plays for.
+int betIndexOf(engine::Scene* pushed)
+{
+    if (auto* bags = findBelow<Bonus2>(pushed)) {
+        return bags->getBetIndex();
+    }
+    if (auto* ladder = findBelow<Bonus3>(pushed)) {
+        return ladder->getBetIndex();
+    }
+    return -1;
 }
 
 template <class Game>
@@ -148,8 +202,8 @@ TYPED_TEST(MachineScenes, ATapOnTheSpinButtonSpinsTheMachineWithItsSound)
     EXPECT_EQ(game->winLabel->getTarget(), 0);
 }
 
-// Machine 1 has no bonus scene: its win's double-up is pushed. The others push their bonus game from an
-// auto spin, which the return ends.
+// Machine 1 has no bonus scene: its win's double-up is pushed. The others push their bonus game, at the bet
+// of the spin that brought it, from an auto spin, which the return ends.
 TYPED_TEST(MachineScenes, ItsBonusGameOrTheDoubleUpIsPushedAndTheSceneComesBack)
 {
     using Game = TypeParam;
@@ -167,13 +221,21 @@ TYPED_TEST(MachineScenes, ItsBonusGameOrTheDoubleUpIsPushedAndTheSceneComesBack)
             stepUntil([&] { return game->spinStatus == GameEx::kStatusAuto; }, 1.5);
             engine::headless::touchEnded(0, onScreen(kSpinButton));
         });
+        const int staked = game->betIndex;
+        game->menuDecBet(nullptr);
         ASSERT_TRUE(stepUntil([] { return headless::sceneStackDepth() == 2; }, 8.0));
         EXPECT_EQ(timesPlayed("bonus_voice"), 1u);
         EXPECT_EQ(game->spinStatus, GameEx::kStatusAuto);
+        headless::step();
+        EXPECT_EQ(betIndexOf(headless::runningScene()), staked);
     }
     // A fade keeps the machine scene running until it is over.
     ASSERT_TRUE(stepUntil([&] { return !game->isRunning(); }, 2.0));
-    EXPECT_NE(headless::runningScene(), machineScene);
+    ASSERT_NE(headless::runningScene(), machineScene);
+    if constexpr (Game::SceneRow::bonusGame == nullptr) {
+        EXPECT_EQ(findBelow<DoubleGame>(headless::runningScene())->getStake(), game->lastWin);
+    }
+    playPushedGame(headless::runningScene());
 
     ASSERT_TRUE(stepUntil([&] { return headless::runningScene() == machineScene; }, 30.0));
     EXPECT_TRUE(game->isRunning());
