@@ -4,6 +4,8 @@
 
 #include "render_gl/png_file.h"
 
+#include "engine/settings_store.h"
+
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -103,6 +105,25 @@ TEST_F(RunnerHeadlessTest, AScreenshotDueAfterTheEndFailsTheRun)
     EXPECT_EQ(run({"--headless", "--seconds", "0.5", "--shot", "0.25:" + inTime, "--shot", "1:" + tooLate}), 1);
     EXPECT_TRUE(render_gl::readPng(inTime).has_value());
     EXPECT_FALSE(std::filesystem::exists(tooLate));
+}
+
+// A fresh player's first spin shows the scripted window of new installers, which pays more than its bet; the
+// shots before and after it are left in the build tree.
+TEST_F(RunnerHeadlessTest, ATapOnTheSpinButtonOfTheFirstMachineSceneSpinsAndWins)
+{
+    std::filesystem::create_directories(GAME_RUNNER_SHOT_DIR);
+    const std::string before = std::string(GAME_RUNNER_SHOT_DIR) + "/runner-before-spin.png";
+    const std::string after = std::string(GAME_RUNNER_SHOT_DIR) + "/runner-after-win.png";
+    // The spin button stands at (867.5, 92.5) of the layout: window pixel (867.5, 547.5), y down.
+    ASSERT_EQ(run({"--headless", "--shot", "1:" + before, "--tap", "1.5:867.5,547.5", "--shot", "7:" + after}), 0);
+    const std::optional<render_gl::RgbImage> rest = render_gl::readPng(before);
+    const std::optional<render_gl::RgbImage> won = render_gl::readPng(after);
+    ASSERT_TRUE(rest.has_value() && won.has_value());
+    EXPECT_NE(rest->pixels, won->pixels);
+
+    engine::SettingsStore* store = engine::SettingsStore::getInstance();
+    store->open(folder.path() + "data/grevo-slots/settings/");
+    EXPECT_GT(std::stoll(store->getStringForKey("chips", "0")), 3000);
 }
 
 TEST_F(RunnerHeadlessTest, ABadCommandLineStopsBeforeTheGameStarts)
