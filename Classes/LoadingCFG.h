@@ -1,5 +1,5 @@
 // LoadingCFG: the start-up scene's layer, the first scene the application runs. Until the start-up is built
-// it goes on to the lobby scene as soon as it is shown.
+// it shows for a moment, touching no player data, and goes on to the lobby scene.
 #pragma once
 
 #include "engine/layer.h"
@@ -12,4 +12,5 @@ public:
     static LoadingCFG* create();
 
     void onEnter() override;
+    void _goOn(float dt);
 };
