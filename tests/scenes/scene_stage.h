@@ -5,7 +5,6 @@
 
 #include "game/support/game_fixture.h"
 
-#include "GameEx.h"
 #include "SceneShape.h"
 
 #include "engine/director.h"
