@@ -1,5 +1,5 @@
-// The game's native start hook, called by the host's glue and by the desktop runner: it creates the
-// application once.
+// The game's native start hook, called by the engine glue, for the host and for the desktop runner: it
+// creates the application once.
 #include "GameApplication.h"
 
 #include "platform/android_log.h"

@@ -5,24 +5,22 @@
 #include "sdl_window.h"
 #include "sound_output.h"
 
-#include "platform/native_start.h"
+#include "platform/engine_glue.h"
 #include "render_gl/framebuffer_readback.h"
-#include "render_gl/gl_renderer.h"
 #include "render_gl/offscreen_surface.h"
 #include "render_gl/png_file.h"
 
-#include "engine/application.h"
 #include "engine/audio_engine.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/gl_view.h"
 #include "engine/log.h"
-#include "engine/recording_renderer.h"
 
 #include <SDL.h>
 
 #include <functional>
 #include <limits>
+#include <optional>
 
 namespace desktop {
 
@@ -34,23 +32,6 @@ constexpr double kTolerance = 1e-4;
 engine::Director& director()
 {
     return *engine::Director::getInstance();
-}
-
-// The GL renderer and the GL view of the surface's size, then the application's launch handler.
-bool launch(engine::Application& application, int width, int height)
-{
-    std::unique_ptr<render_gl::GLRenderer> renderer = render_gl::GLRenderer::create();
-    if (renderer == nullptr) {
-        return false;
-    }
-    director().setRenderer(std::move(renderer));
-    director().setOpenGLView(engine::GLView::createWithFrameSize(
-        kViewName, engine::Size(static_cast<float>(width), static_cast<float>(height))));
-    if (!application.launch()) {
-        engine::log("grevo: the application did not launch");
-        return false;
-    }
-    return true;
 }
 
 // False when a screenshot due now could not be written (the others are still tried).
@@ -90,25 +71,12 @@ bool timeIsUp(const RunnerOptions& options, const FrameScript& script, double no
     return options.headless && script.done();
 }
 
-// Ends the game the engine's way (scenes, workers, settings flushed), then lets go of the GL renderer while
-// its context still exists.
-void finish()
-{
-    if (!director().isEnded()) {
-        director().end();
-        director().startAnimation();
-        director().mainLoop(0.0f);
-    }
-    director().setRenderer(std::make_unique<engine::RecordingRenderer>());
-}
-
-int runHeadless(engine::Application& application, const RunnerOptions& options)
+int runHeadless(platform::EngineGlue& glue, const RunnerOptions& options)
 {
     engine::AudioEngine::getInstance()->setBackend(makeSoundOutput(true));
     std::unique_ptr<render_gl::OffscreenSurface> surface =
         render_gl::OffscreenSurface::create(options.width, options.height);
-    if (surface == nullptr || !launch(application, options.width, options.height)) {
-        finish();
+    if (surface == nullptr || !glue.surfaceCreated(options.width, options.height)) {
         return 1;
     }
     FrameScript script(options);
@@ -118,17 +86,18 @@ int runHeadless(engine::Application& application, const RunnerOptions& options)
     std::uint64_t frames = 0;
     double now = 0.0;
     bool shotsWritten = true;
-    while (!director().isEnded() && !timeIsUp(options, script, now)) {
+    bool running = true;
+    while (running && !timeIsUp(options, script, now)) {
         script.beforeFrame(now, view);
-        director().mainLoop(static_cast<float>(period));
+        running = glue.frame(period);
         now = static_cast<double>(++frames) * period;
         shotsWritten = writeShots(script, now, [&surface] { return surface->readPixels(); }) && shotsWritten;
     }
-    finish();
+    glue.end();
     return exitStatus(script, shotsWritten);
 }
 
-int runInWindow(engine::Application& application, const RunnerOptions& options)
+int runInWindow(platform::EngineGlue& glue, const RunnerOptions& options)
 {
     std::unique_ptr<SdlWindow> window = SdlWindow::create(kViewName, options.width, options.height,
                                                           engine::GLView::getGLContextAttrs());
@@ -136,8 +105,7 @@ int runInWindow(engine::Application& application, const RunnerOptions& options)
         return 1;
     }
     engine::AudioEngine::getInstance()->setBackend(makeSoundOutput(false));
-    if (!launch(application, window->drawableWidth(), window->drawableHeight())) {
-        finish();
+    if (!glue.surfaceCreated(window->drawableWidth(), window->drawableHeight())) {
         engine::AudioEngine::getInstance()->setBackend(nullptr);
         return 1;
     }
@@ -150,14 +118,18 @@ int runInWindow(engine::Application& application, const RunnerOptions& options)
         return render_gl::readFramebuffer(window->drawableWidth(), window->drawableHeight());
     };
     double now = 0.0;
+    // The first frame counts no time.
+    std::optional<double> lastFrameStart;
     bool shotsWritten = true;
-    while (!director().isEnded() && !timeIsUp(options, script, now)) {
+    bool running = true;
+    while (running && !timeIsUp(options, script, now)) {
         if (!window->pumpEvents(view)) {
-            director().end();
+            break;
         }
         script.beforeFrame(now, view);
         const double frameStart = clock();
-        director().mainLoopAtTime(frameStart);
+        running = glue.frame(lastFrameStart ? frameStart - *lastFrameStart : 0.0);
+        lastFrameStart = frameStart;
         now = clock();
         shotsWritten = writeShots(script, now, readWindow) && shotsWritten;
         window->present();
@@ -169,7 +141,7 @@ int runInWindow(engine::Application& application, const RunnerOptions& options)
             now = clock();
         }
     }
-    finish();
+    glue.end();
     engine::AudioEngine::getInstance()->setBackend(nullptr);
     return exitStatus(script, shotsWritten);
 }
@@ -183,14 +155,11 @@ int runGame(const RunnerOptions& options)
     if (!files->setWritablePath(writableFolder())) {
         engine::log("grevo: the writable folder %s cannot be made", writableFolder().c_str());
     }
-    game_native_start(nullptr, nullptr);
-    engine::Application* application = engine::Application::getInstance();
-    if (application == nullptr) {
-        engine::log("grevo: the native start made no application");
+    platform::EngineGlue glue;
+    if (!glue.start()) {
         return 1;
     }
-    application->initGLContextAttrs();
-    return options.headless ? runHeadless(*application, options) : runInWindow(*application, options);
+    return options.headless ? runHeadless(glue, options) : runInWindow(glue, options);
 }
 
 }  // namespace desktop

@@ -3,6 +3,7 @@
 #include "engine/engine_hooks.h"
 #include "engine/log.h"
 #include "engine/main_thread_queue.h"
+#include "engine/secure_transfer.h"
 
 #include <curl/curl.h>
 
@@ -19,7 +20,6 @@ namespace {
 
 // How long the end waits for a transfer to notice that it is being stopped.
 constexpr std::chrono::seconds joinBound{5};
-constexpr long maxRedirects = 8;
 
 struct BodySink {
     std::vector<char>* body;
@@ -124,36 +124,22 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
 
     HttpResponse perform(const Job& job)
     {
-        CURL* curl = curl_easy_init();
+        const Settings& settings = job.settings;
+        CURL* curl = newSecureTransfer({settings.connectTimeout, settings.totalTimeout, settings.stallBytesPerSecond,
+                                        settings.stallDuration});
         if (curl == nullptr) {
             return failed("cannot create a transfer");
         }
         HttpResponse response;
-        BodySink sink{&response.body, job.settings.bodyLimit};
+        BodySink sink{&response.body, settings.bodyLimit};
         char errorBuffer[CURL_ERROR_SIZE] = {};
-        const Settings& settings = job.settings;
 
-        // Every option is checked: a client that silently lost its verification settings must not run.
         bool configured = curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer) == CURLE_OK;
         auto set = [&](CURLoption option, auto value) {
             configured = configured && curl_easy_setopt(curl, option, value) == CURLE_OK;
         };
         set(CURLOPT_URL, job.request.url.c_str());
         set(CURLOPT_HTTPGET, 1L);
-        set(CURLOPT_NOSIGNAL, 1L);
-        set(CURLOPT_PROTOCOLS_STR, "https");
-        set(CURLOPT_REDIR_PROTOCOLS_STR, "https");
-        set(CURLOPT_FOLLOWLOCATION, 1L);
-        set(CURLOPT_MAXREDIRS, maxRedirects);
-        set(CURLOPT_SSL_VERIFYPEER, 1L);
-        set(CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!settings.caBundlePath.empty()) {
-            set(CURLOPT_CAINFO, settings.caBundlePath.c_str());
-        }
-        set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeout.count()));
-        set(CURLOPT_TIMEOUT_MS, static_cast<long>(settings.totalTimeout.count()));
-        set(CURLOPT_LOW_SPEED_LIMIT, settings.stallBytesPerSecond);
-        set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(settings.stallDuration.count()));
         set(CURLOPT_WRITEFUNCTION, &collectBody);
         set(CURLOPT_WRITEDATA, static_cast<void*>(&sink));
         set(CURLOPT_NOPROGRESS, 0L);
@@ -195,9 +181,6 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
 HttpClient* HttpClient::getInstance()
 {
     static HttpClient* instance = [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-            log("HTTP client: libcurl could not be set up; every request will fail");
-        }
         auto* created = new HttpClient();
         registerEndHook([created] { created->shutdown(); });
         registerResetHook([created] { created->reset(); });
@@ -233,7 +216,7 @@ void HttpClient::send(HttpRequest request)
 
 void HttpClient::setCaBundlePath(const std::string& path)
 {
-    settings_.caBundlePath = path;
+    setTransferCaBundle(path);
 }
 
 void HttpClient::setConnectTimeout(std::chrono::milliseconds timeout)
@@ -270,6 +253,7 @@ void HttpClient::reset()
 {
     shutdown();
     settings_ = Settings{};
+    setTransferCaBundle("");
     ended_ = false;
 }
 

@@ -145,12 +145,16 @@ bool StagedZipExtraction::foldersOnTheWay(const std::vector<std::string>& compon
     return true;
 }
 
-bool StagedZipExtraction::addFolder(const std::string& targetPath)
+EntryCopyResult StagedZipExtraction::addFolder(const std::string& targetPath)
 {
     std::vector<std::string> components;
-    if (failed_ || !countEntry() || !componentsOf(targetPath, components)) {
+    if (failed_ || !countEntry()) {
         failed_ = true;
-        return false;
+        return entries_ > limits_.maxEntries ? EntryCopyResult::TooManyEntries : EntryCopyResult::CannotCreateTarget;
+    }
+    if (!componentsOf(targetPath, components)) {
+        failed_ = true;
+        return EntryCopyResult::CannotCreateTarget;
     }
     for (std::size_t i = 1; i <= components.size(); ++i) {
         const std::string relative = joined(components, i);
@@ -163,11 +167,11 @@ bool StagedZipExtraction::addFolder(const std::string& targetPath)
         } else if (!S_ISDIR(status.st_mode)) {
             log("zip entry refused (a link or a file is in the way): %s", targetPath.c_str());
             failed_ = true;
-            return false;
+            return EntryCopyResult::CannotCreateTarget;
         }
     }
-    steps_.push_back({std::move(components), {}});
-    return true;
+    steps_.push_back({std::move(components), {}, targetPath});
+    return EntryCopyResult::Copied;
 }
 
 EntryCopy StagedZipExtraction::addFile(ZipReader& reader, const std::string& targetPath)
@@ -209,7 +213,7 @@ EntryCopy StagedZipExtraction::addFile(ZipReader& reader, const std::string& tar
     }
     // The reader yields no more than the declared size, so this bounds what is on the disk.
     bytes_ += info.uncompressedSize;
-    steps_.push_back({std::move(components), stagedName});
+    steps_.push_back({std::move(components), stagedName, targetPath});
     failed_ = false;
     return copy;
 }
@@ -305,6 +309,7 @@ bool StagedZipExtraction::commit()
             undoAll(target, undo);
             ::close(target);
             failed_ = true;
+            failedTarget_ = step.targetPath;
             return false;
         }
     }

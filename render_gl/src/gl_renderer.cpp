@@ -110,17 +110,29 @@ GLRenderer::~GLRenderer()
     // Texture slots made by this renderer no longer touch GL from here on.
     liveness_.reset();
     systemFont_.reset();
+    if (contextAbandoned_) {
+        return;
+    }
     glDeleteTextures(1, &whiteTexture_);
     glDeleteBuffers(1, &quadIndexBuffer_);
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteProgram(program_);
 }
 
+void GLRenderer::abandonContext()
+{
+    contextAbandoned_ = true;
+    liveness_.reset();
+    if (systemFont_ != nullptr) {
+        systemFont_->abandonTextures();
+    }
+}
+
 void GLRenderer::onBeginFrame()
 {
     drawCalls_ = 0;
     const engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
-    frameReady_ = view != nullptr;
+    frameReady_ = view != nullptr && !contextAbandoned_;
     if (!frameReady_) {
         return;
     }
@@ -155,7 +167,9 @@ void GLRenderer::onBeginFrame()
 void GLRenderer::onEndFrame()
 {
     // A scissor left on by a custom command ends with the frame.
-    glDisable(GL_SCISSOR_TEST);
+    if (!contextAbandoned_) {
+        glDisable(GL_SCISSOR_TEST);
+    }
 }
 
 bool GLRenderer::useTexture(const engine::Texture* texture)
@@ -337,6 +351,9 @@ void GLRenderer::drawParticles(const engine::ParticleBatchCommand& command)
 
 void GLRenderer::setScissorTestEnabled(bool enabled)
 {
+    if (contextAbandoned_) {
+        return;
+    }
     if (enabled) {
         glEnable(GL_SCISSOR_TEST);
     } else {
@@ -346,6 +363,9 @@ void GLRenderer::setScissorTestEnabled(bool enabled)
 
 void GLRenderer::setScissorRect(int x, int y, int width, int height)
 {
+    if (contextAbandoned_) {
+        return;
+    }
     glScissor(x, y, std::max(width, 0), std::max(height, 0));
 }
 

@@ -33,6 +33,9 @@ public:
     // The characters rasterised for cells of about this many pixels high (made on first use, then kept).
     const Page& pageForCellHeight(float pixels);
 
+    // Their context is gone: the pages are forgotten without deleting their GL textures.
+    void abandonTextures() { pages_.clear(); }
+
     // The codes of a label's text that have a cell, in the order of its glyph quads.
     static std::vector<char32_t> drawnCodes(std::string_view text);
 

@@ -345,7 +345,8 @@ protected:
     std::string target() const { return temp.path() + "files/"; }
 
     // Unpacks the archive as the asset-pack loader does: entry by entry in archive order, stopping at the
-    // first failure, and installs it when every entry was staged. The last entry's copy result is kept.
+    // first failure, and installs it when every entry was staged. The last entry's result is kept, and the
+    // entry named by a failed installation.
     bool extract(const ZipExtractionLimits& limits = {},
                  const std::function<void(StagedZipExtraction&)>& beforeCommit = nullptr)
     {
@@ -365,15 +366,9 @@ protected:
             if (!path) {
                 return false;
             }
-            if (path->back() == '/') {
-                if (!extraction.addFolder(*path)) {
-                    return false;
-                }
-            } else {
-                lastCopy = extraction.addFile(reader, *path).result;
-                if (lastCopy != EntryCopyResult::Copied) {
-                    return false;
-                }
+            lastCopy = path->back() == '/' ? extraction.addFolder(*path) : extraction.addFile(reader, *path).result;
+            if (lastCopy != EntryCopyResult::Copied) {
+                return false;
             }
             const auto next = reader.goToNextEntry();
             if (next == ZipReader::Next::EndOfArchive) {
@@ -386,7 +381,9 @@ protected:
         if (beforeCommit) {
             beforeCommit(extraction);
         }
-        return extraction.commit();
+        const bool committed = extraction.commit();
+        failedTarget = extraction.failedTarget();
+        return committed;
     }
 
     // Files already installed by an earlier pack, one of them replaced by every archive below.
@@ -398,6 +395,7 @@ protected:
     }
 
     EntryCopyResult lastCopy = EntryCopyResult::Copied;
+    std::string failedTarget;
 };
 
 TEST_F(StagedExtractionTest, AnArchiveIsInstalledWholeAndLeavesNothingBeside)
@@ -428,6 +426,10 @@ TEST_F(StagedExtractionTest, AnArchiveOverALimitOrWithABadEntryInstallsNothing)
     for (int i = 0; i < 30; ++i) {
         manyEntries.push_back({"qv/" + std::to_string(i) + ".png", "x"});
     }
+    std::vector<Entry> manyFolders;
+    for (int i = 0; i < 30; ++i) {
+        manyFolders.push_back({"d" + std::to_string(i) + "/", ""});
+    }
     const std::string zeros(1024 * 1024, '\0');
     const struct {
         const char* label;
@@ -437,6 +439,8 @@ TEST_F(StagedExtractionTest, AnArchiveOverALimitOrWithABadEntryInstallsNothing)
         const char* logged;
     } cases[] = {
         {"more entries than allowed", manyEntries, {1 << 20, 20}, EntryCopyResult::TooManyEntries,
+         "more than 20 entries"},
+        {"more folder entries than allowed", manyFolders, {1 << 20, 20}, EntryCopyResult::TooManyEntries,
          "more than 20 entries"},
         {"a small archive that inflates to more than allowed",
          {{"qv/", ""}, {"qv/gfx/a.png", "new a"}, {"qv/zeros.bin", zeros}}, {64 * 1024, 100},
@@ -532,6 +536,68 @@ TEST_F(StagedExtractionTest, AFolderThatIsALinkOrAFileIsNeverWrittenThrough)
         EXPECT_EQ(contentsOf(target()), before) << c.label;
         EXPECT_TRUE(contentsOf(elsewhere).empty()) << c.label;
     }
+}
+
+TEST_F(StagedExtractionTest, FoldersAreMadeWithMode0777BeforeTheFileCreationMask)
+{
+    ASSERT_TRUE(writeArchive(archivePath(), {{"qv/", ""}, {"qv/gfx/deep/", ""}, {"qv/gfx/deep/a.png", "a"}}));
+    for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{0}}) {
+        std::filesystem::remove_all(target());
+        ASSERT_TRUE(FileUtils::createDirectories(target()));
+        const mode_t previous = ::umask(mask);
+        const bool extracted = extract();
+        ::umask(previous);
+        ASSERT_TRUE(extracted) << mask;
+        // "qv/gfx" has no entry of its own: it is made as a level of the deeper folder.
+        for (const char* folder : {"qv", "qv/gfx", "qv/gfx/deep"}) {
+            struct stat status {};
+            ASSERT_EQ(::lstat((target() + folder).c_str(), &status), 0) << folder;
+            EXPECT_EQ(status.st_mode & 07777, 0777 & ~mask) << folder << " with mask " << mask;
+        }
+    }
+}
+
+TEST_F(StagedExtractionTest, AFailedInstallationNamesTheEntryWhoseStepFailed)
+{
+    const std::string elsewhere = temp.path() + "elsewhere/";
+    const struct {
+        const char* label;
+        std::vector<Entry> entries;
+        // Between the staging and the installation a link takes the place of this folder.
+        const char* linkedFolder;
+        const char* failedEntry;
+    } cases[] = {
+        {"a folder entry", {{"keep.txt", "new keep"}, {"qv/late/", ""}, {"qv/late/c.png", "c"}}, "qv/late",
+         "qv/late/"},
+        {"a file entry", {{"keep.txt", "new keep"}, {"qv/gfx/a.png", "new a"}}, "qv/gfx", "qv/gfx/a.png"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(target());
+        std::filesystem::remove_all(elsewhere);
+        ASSERT_TRUE(FileUtils::createDirectories(target()));
+        ASSERT_TRUE(FileUtils::createDirectories(elsewhere));
+        installEarlierPack();
+        ASSERT_TRUE(writeArchive(archivePath(), c.entries)) << c.label;
+        const std::string linked = target() + c.linkedFolder;
+        EXPECT_FALSE(extract({}, [&](StagedZipExtraction&) {
+            std::filesystem::remove_all(linked);
+            ASSERT_EQ(::symlink(elsewhere.c_str(), linked.c_str()), 0);
+        })) << c.label;
+        EXPECT_EQ(failedTarget, target() + c.failedEntry) << c.label;
+        EXPECT_EQ(FileUtils::readText(target() + "keep.txt"), "earlier keep") << c.label;
+        EXPECT_TRUE(contentsOf(elsewhere).empty()) << c.label;
+    }
+
+    // Nothing failed in an installation that succeeded, nor in one refused for an entry that failed before.
+    std::filesystem::remove_all(target());
+    ASSERT_TRUE(FileUtils::createDirectories(target()));
+    ASSERT_TRUE(writeArchive(archivePath(), {{"qv/", ""}, {"qv/a.png", "a"}}));
+    EXPECT_TRUE(extract());
+    EXPECT_EQ(failedTarget, "");
+    EXPECT_FALSE(extract({}, [](StagedZipExtraction& extraction) {
+        EXPECT_EQ(extraction.addFolder("/elsewhere/"), EntryCopyResult::CannotCreateTarget);
+    }));
+    EXPECT_EQ(failedTarget, "");
 }
 
 TEST_F(StagedExtractionTest, AStepThatFailsWhileInstallingUndoesTheStepsBefore)

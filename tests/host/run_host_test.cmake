@@ -1,5 +1,5 @@
 # Compiles the Java side of the host test with javac and runs it in a JVM against the built libgame.so.
-# Expects JAVAC, JAVA, SOURCE_DIR, WORK_DIR, LIBGAME, HOOKS and, for sanitizer builds, PRELOAD.
+# Expects JAVAC, JAVA, SOURCE_DIR, WORK_DIR, LIBGAME, HOOKS, RESOURCES and, for sanitizer builds, PRELOAD.
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}/classes")
 file(GLOB_RECURSE java_sources "${SOURCE_DIR}/java/*.java")
@@ -16,7 +16,7 @@ if(PRELOAD)
 endif()
 execute_process(
   COMMAND "${CMAKE_COMMAND}" -E env ${environment}
-    "${JAVA}" -Xcheck:jni -cp "${WORK_DIR}/classes" HostBridgeTest "${LIBGAME}" "${HOOKS}" "${WORK_DIR}"
+    "${JAVA}" -Xcheck:jni -cp "${WORK_DIR}/classes" HostBridgeTest "${LIBGAME}" "${HOOKS}" "${WORK_DIR}" "${RESOURCES}"
   RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}${err}")
 if(NOT ran EQUAL 0)

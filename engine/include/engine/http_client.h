@@ -32,7 +32,7 @@ struct HttpRequest {
 
 class HttpClient {
 public:
-    // The process-wide client; the first call (on the main thread) also sets up libcurl once.
+    // The process-wide client.
     static HttpClient* getInstance();
 
     // Queues a GET. The completion runs exactly once, on the main loop, also on failure; after the end
@@ -40,7 +40,8 @@ public:
     void send(HttpRequest request);
 
     // Verification of the server's certificate and host name is always on; only the trusted roots change.
-    // Empty means the system's store.
+    // Empty means the system's store. They are the process's, shared with every secure transfer
+    // (setTransferCaBundle in secure_transfer.h).
     void setCaBundlePath(const std::string& path);
     void setConnectTimeout(std::chrono::milliseconds timeout);
     void setTotalTimeout(std::chrono::milliseconds timeout);
@@ -66,7 +67,6 @@ private:
     HttpClient() = default;
 
     struct Settings {
-        std::string caBundlePath;
         std::chrono::milliseconds connectTimeout = defaultConnectTimeout;
         std::chrono::milliseconds totalTimeout = defaultTotalTimeout;
         long stallBytesPerSecond = defaultStallBytesPerSecond;

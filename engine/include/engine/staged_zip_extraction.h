@@ -34,9 +34,10 @@ public:
     StagedZipExtraction(const StagedZipExtraction&) = delete;
     StagedZipExtraction& operator=(const StagedZipExtraction&) = delete;
 
-    // A folder entry, made with every missing level at commit. False (with a log line) beyond the entry
-    // limit, or when a link or a file stands where one of its folders goes.
-    bool addFolder(const std::string& targetPath);
+    // A folder entry, made with every missing level at commit (mode 0777 before the process's file-creation
+    // mask). Copied when recorded; with a log line, TooManyEntries beyond the entry limit, else
+    // CannotCreateTarget: a link or a file stands where one of its folders goes, or the path is refused.
+    EntryCopyResult addFolder(const std::string& targetPath);
     // A file entry: the reader's current entry is copied into the staging folder now, with every check of
     // copyCurrentEntry, and moved to targetPath at commit. Besides copyCurrentEntry's results: TooManyEntries,
     // TooManyBytes when its declared size would take the extraction past its byte limit (nothing is then
@@ -47,6 +48,9 @@ public:
     // Installs every staged entry in the order added. False (with a log line), and the target folder as it
     // was, when an add failed before or a step of the installation fails.
     bool commit();
+    // The target path, as added, of the entry whose installation step made the last commit fail; empty when
+    // no step failed.
+    const std::string& failedTarget() const { return failedTarget_; }
 
 private:
     struct Step {
@@ -54,6 +58,7 @@ private:
         std::vector<std::string> components;
         // Empty for a folder; else the file's name in the staging folder.
         std::string stagedName;
+        std::string targetPath;
     };
     struct Undo;
 
@@ -77,6 +82,7 @@ private:
     std::set<std::string> plannedFolders_;
     std::uint64_t entries_ = 0;
     std::uint64_t bytes_ = 0;
+    std::string failedTarget_;
     bool failed_ = false;
     bool committed_ = false;
 };

@@ -46,6 +46,11 @@ public:
     // Draw calls of the last frame (batching is visible here).
     std::size_t drawCallCount() const { return drawCalls_; }
 
+    // The context that held this renderer's GL objects is gone (a host lost it): forgets them without a GL
+    // call, so that destroying the renderer deletes nothing in whichever context is current by then (the
+    // names may be in use there). Draws nothing afterwards.
+    void abandonContext();
+
 protected:
     void onBeginFrame() override;
     void onEndFrame() override;
@@ -69,6 +74,7 @@ private:
     void flushTriangles();
 
     bool frameReady_ = false;
+    bool contextAbandoned_ = false;
     // Design points to pixels, for the size of system-font characters on screen.
     float pixelsPerPoint_ = 1.0f;
     std::unique_ptr<SystemFontAtlas> systemFont_;
