@@ -18,8 +18,7 @@ struct Game1Row {
     static constexpr int machineId = 1;
     static constexpr const char* background = "qv/gfx/img_qv1_game_bg.png";
     static constexpr const char* spinSound = "qv/sfx/spin1";
-    // The egg column is machine 1's bonus; no bonus scene opens.
-    static constexpr BonusScene bonusGame = nullptr;
+    // No bonus game: the egg column is machine 1's bonus.
 };
 
 class Game1 final : public FireSweepScene<Game1, Game1Row>, private MiGameDelegate1 {

@@ -20,14 +20,18 @@
 // The scene of a bonus game, given the bet index of the spin that brought it.
 using BonusScene = engine::Scene* (*)(int betIndex);
 
-// A machine's row of the table: its machine layer, number, background picture, spin sound and bonus game
-// (null when the machine has none of its own scene).
+// A machine's row of the table: its machine layer, number, background picture and spin sound, and the
+// scene of its bonus game, `bonusGame`, unless its bonus is no scene of its own.
 template <class Row>
 concept MachineSceneRow = requires {
     typename Row::Machine;
     { Row::machineId } -> std::convertible_to<int>;
     { Row::background } -> std::convertible_to<const char*>;
     { Row::spinSound } -> std::convertible_to<const char*>;
+};
+
+template <class Row>
+concept HasBonusScene = requires {
     { Row::bonusGame } -> std::convertible_to<BonusScene>;
 };
 
@@ -81,7 +85,7 @@ public:
     // with that spin's bet; the scene waits below it and goes on when it pops.
     void onBonus() override
     {
-        if constexpr (Row::bonusGame != nullptr) {
+        if constexpr (HasBonusScene<Row>) {
             Util::playEffect("qv/sfx/bonus_voice", false);
             engine::Director::getInstance()->pushScene(Row::bonusGame(stakedBetIndex()));
         }

@@ -210,7 +210,7 @@ TYPED_TEST(MachineScenes, ItsBonusGameOrTheDoubleUpIsPushedAndTheSceneComesBack)
     using V = ViewOfGame<Game>;
     Game* game = this->openGame();
     engine::Scene* machineScene = headless::runningScene();
-    if constexpr (Game::SceneRow::bonusGame == nullptr) {
+    if constexpr (!HasBonusScene<typename Game::SceneRow>) {
         tapSpinShowing(game, winningWindow());
         ASSERT_TRUE(stepUntil([&] { return game->doubleItem->isVisible(); }, 8.0));
         tapLayout(kDoubleButton);
@@ -232,7 +232,7 @@ TYPED_TEST(MachineScenes, ItsBonusGameOrTheDoubleUpIsPushedAndTheSceneComesBack)
     // A fade keeps the machine scene running until it is over.
     ASSERT_TRUE(stepUntil([&] { return !game->isRunning(); }, 2.0));
     ASSERT_NE(headless::runningScene(), machineScene);
-    if constexpr (Game::SceneRow::bonusGame == nullptr) {
+    if constexpr (!HasBonusScene<typename Game::SceneRow>) {
         EXPECT_EQ(findBelow<DoubleGame>(headless::runningScene())->getStake(), game->lastWin);
     }
     playPushedGame(headless::runningScene());
