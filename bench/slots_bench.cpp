@@ -1,17 +1,16 @@
-// Spins per second of each machine's SlotLogic::spin on one core, with the line return and hit rate.
-// Instructions per spin, which unlike the time do not depend on what else the machine runs, can be
-// counted with callgrind collecting inside the spin only, for example for machine 4:
+// Spins per second of each machine's SlotLogic::spin on one core, with the line return, its standard error
+// and the hit rate. "spin" is a simulation's spin, which keeps no outcome records; "spin_with_outcomes" is
+// the machine layer's, which keeps them for the presentation.
+//
+// Flags of its own, before the benchmark library's: --seed=N starts the spins' draws (runs in parallel
+// processes with different seeds simulate different spins) and --strip_seed=N arranges the strips.
+//
+// Instructions per spin, which unlike the time do not depend on what else the machine runs, can be counted
+// with callgrind collecting inside the spin only, for example for machine 4:
 //   valgrind --tool=callgrind '--toggle-collect=vornhalt::slots::SlotLogic<vornhalt::slots4::Traits>::spin*'
-//       build/bench/slots_bench --benchmark_filter='machine4$' --benchmark_min_time=0.05
+//       build/bench/slots_bench --benchmark_filter='^spin/machine4$' --benchmark_min_time=0.3
 // and dividing the collected total by the number of spin calls (callgrind_annotate --tree=caller).
-#include "slots/slots1/SlotMath.h"
-#include "slots/slots2/SlotMath.h"
-#include "slots/slots3/SlotMath.h"
-#include "slots/slots4/SlotMath.h"
-#include "slots/slots5/SlotMath.h"
-#include "slots/slots6/SlotMath.h"
-#include "slots/slots7/SlotMath.h"
-#include "slots/slots8/SlotMath.h"
+#include "slots/Machines.h"
 
 #include "DataCenter.h"
 #include "engine/log.h"
@@ -19,8 +18,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -64,42 +65,97 @@ void prepareQuietPlayer()
     data->subPuzzleMiddle(static_cast<int>(data->getPuzzleMiddle()));
 }
 
+struct Seeds {
+    long spins = 1;
+    long strips = 20240601;
+};
+
+// The line win of each spin, as a share of the spin's line bets: their mean and its standard error.
+class LineReturn {
+public:
+    void add(std::int64_t win)
+    {
+        wins_ += win;
+        squaredWins_ += static_cast<double>(win) * static_cast<double>(win);
+        spinsWithAWin_ += win > 0 ? 1 : 0;
+    }
+
+    void report(benchmark::State& state, double betPerSpin) const
+    {
+        const double spins = static_cast<double>(state.iterations());
+        const double mean = static_cast<double>(wins_) / spins;
+        const double variance = spins > 1 ? (squaredWins_ - spins * mean * mean) / (spins - 1) : 0.0;
+        state.counters["line_return"] = mean / betPerSpin;
+        state.counters["line_return_se"] = std::sqrt(variance / spins) / betPerSpin;
+        state.counters["line_hit_rate"] = static_cast<double>(spinsWithAWin_) / spins;
+    }
+
+private:
+    std::int64_t wins_ = 0;
+    double squaredWins_ = 0.0;
+    std::int64_t spinsWithAWin_ = 0;
+};
+
 template <class T>
-void spin(benchmark::State& state)
+void spin(benchmark::State& state, Seeds seeds, bool keepsOutcomes)
 {
     prepareQuietPlayer();
-    srand48(20240601);
+    srand48(seeds.strips);
     std::unique_ptr<slots::SlotLogic<T>> logic(slots::SlotLogic<T>::create());
-    std::vector<slots::LineData*> lines;
-    for (slots::LineData& line : logic->lines) {
-        lines.push_back(&line);
-    }
+    srand48(seeds.spins);
     slots::SpinResult<T> result;
+    result.keepsOutcomes = keepsOutcomes;
     slots::LineData spareLine;
-    int spareCells[5] = {};
+    int spareCells[slots::kReelCount] = {};
     constexpr int kLineBet = 1;
-    std::int64_t lineWins = 0;
-    std::int64_t spinsWithALineWin = 0;
+    LineReturn lineReturn;
     for (auto _ : state) {
-        logic->spin(kLineBet, lines.data(), logic->getLineCount(), &result, &spareLine, spareCells, false);
-        lineWins += result.totalWin;
-        spinsWithALineWin += result.totalWin > 0 ? 1 : 0;
+        logic->spin(kLineBet, logic->paylines(), logic->getLineCount(), &result, &spareLine, spareCells, false);
+        lineReturn.add(result.totalWin);
         benchmark::DoNotOptimize(result.totalWin);
     }
-    const double spins = static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations());
-    state.counters["line_return"] = static_cast<double>(lineWins) / (spins * kLineBet * logic->getLineCount());
-    state.counters["line_hit_rate"] = static_cast<double>(spinsWithALineWin) / spins;
+    lineReturn.report(state, static_cast<double>(kLineBet) * logic->getLineCount());
     engine::setLogSilenced(false);
 }
 
-BENCHMARK(spin<slots1::Traits>)->Name("spin/machine1");
-BENCHMARK(spin<slots2::Traits>)->Name("spin/machine2");
-BENCHMARK(spin<slots3::Traits>)->Name("spin/machine3");
-BENCHMARK(spin<slots4::Traits>)->Name("spin/machine4");
-BENCHMARK(spin<slots5::Traits>)->Name("spin/machine5");
-BENCHMARK(spin<slots6::Traits>)->Name("spin/machine6");
-BENCHMARK(spin<slots7::Traits>)->Name("spin/machine7");
-BENCHMARK(spin<slots8::Traits>)->Name("spin/machine8");
+// Reads --name=value into `value`; false when the argument is another one.
+bool readFlag(const char* argument, const char* name, long& value)
+{
+    const std::string prefix = std::string("--") + name + "=";
+    if (std::strncmp(argument, prefix.c_str(), prefix.size()) != 0) {
+        return false;
+    }
+    value = std::strtol(argument + prefix.size(), nullptr, 10);
+    return true;
+}
 
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    Seeds seeds;
+    std::vector<char*> forLibrary;
+    for (int i = 0; i < argc; ++i) {
+        if (i == 0 || (!readFlag(argv[i], "seed", seeds.spins) && !readFlag(argv[i], "strip_seed", seeds.strips))) {
+            forLibrary.push_back(argv[i]);
+        }
+    }
+    int libraryArgc = static_cast<int>(forLibrary.size());
+    benchmark::Initialize(&libraryArgc, forLibrary.data());
+    if (benchmark::ReportUnrecognizedArguments(libraryArgc, forLibrary.data())) {
+        return 1;
+    }
+    for (const bool keepsOutcomes : {false, true}) {
+        slots::Machines::forEach([&]<class M>() {
+            const std::string name = std::string(keepsOutcomes ? "spin_with_outcomes" : "spin") + "/machine" +
+                                     std::to_string(M::id);
+            benchmark::RegisterBenchmark(name.c_str(), spin<typename M::Math>, seeds, keepsOutcomes);
+        });
+    }
+    benchmark::AddCustomContext("seed", std::to_string(seeds.spins));
+    benchmark::AddCustomContext("strip_seed", std::to_string(seeds.strips));
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

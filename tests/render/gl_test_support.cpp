@@ -65,25 +65,18 @@ void GLTest::TearDown()
     // The reset puts a recording renderer back, which lets the GL renderer go while its context lives.
     engine::headless::reset();
     renderer = nullptr;
-    surface.reset();
+    screen.reset();
     engine::FileUtils::getInstance()->reset();
     engine::setLogSink(previousSink_);
 }
 
 bool GLTest::startSurface(int frameWidth, int frameHeight, float designWidth, float designHeight)
 {
-    surface = render_gl::OffscreenSurface::create(frameWidth, frameHeight);
-    if (surface == nullptr) {
-        ADD_FAILURE() << "no offscreen EGL surface";
+    screen = testsupport::OffscreenScreen::open(frameWidth, frameHeight);
+    if (screen == nullptr) {
         return false;
     }
-    std::unique_ptr<render_gl::GLRenderer> glRenderer = render_gl::GLRenderer::create();
-    if (glRenderer == nullptr) {
-        ADD_FAILURE() << "no GL renderer";
-        return false;
-    }
-    renderer = glRenderer.get();
-    engine::Director::getInstance()->setRenderer(std::move(glRenderer));
+    renderer = &screen->renderer();
     engine::headless::setFrameSize(static_cast<float>(frameWidth), static_cast<float>(frameHeight));
     engine::headless::setDesignResolution(designWidth, designHeight);
     return true;
@@ -104,8 +97,7 @@ engine::Scene* GLTest::startScene()
 
 render_gl::RgbImage GLTest::drawFrame()
 {
-    engine::headless::step();
-    return surface->readPixels();
+    return screen->drawFrame();
 }
 
 void GLTest::writePicture(const std::string& name, const Picture& picture)

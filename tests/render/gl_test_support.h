@@ -3,9 +3,9 @@
 #pragma once
 
 #include "engine/service_test_support.h"
+#include "golden/offscreen_screen.h"
 
 #include "render_gl/gl_renderer.h"
-#include "render_gl/offscreen_surface.h"
 #include "render_gl/rgb_image.h"
 
 #include "engine/color.h"
@@ -70,7 +70,7 @@ protected:
     bool logged(const std::string& part) const;
 
     render_gl::GLRenderer* renderer = nullptr;
-    std::unique_ptr<render_gl::OffscreenSurface> surface;
+    std::unique_ptr<testsupport::OffscreenScreen> screen;
     std::vector<std::string> logLines;
     service_test::TempFolder resources;
 

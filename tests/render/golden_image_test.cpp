@@ -1,11 +1,11 @@
 // The comparison behind the golden images: a frame passes only within its tolerance and pixel budget.
-#include "golden_image.h"
+#include "render_goldens.h"
 #include "render_gl/png_file.h"
 
 namespace {
 
 using render_gl::RgbImage;
-using render_test::compareImages;
+using testsupport::compareImages;
 
 RgbImage grey(int width, int height, std::uint8_t level)
 {
@@ -31,7 +31,7 @@ TEST(GoldenImageTest, PixelsCountAsChangedOnlyBeyondTheTolerance)
     for (const auto& c : cases) {
         RgbImage actual = expected;
         actual.at(2, 1)[1] = static_cast<std::uint8_t>(100 + c.channelShift);
-        const render_test::ImageDifference difference = compareImages(actual, expected, c.tolerance);
+        const testsupport::ImageDifference difference = compareImages(actual, expected, c.tolerance);
         EXPECT_TRUE(difference.sameSize) << c.what;
         EXPECT_EQ(difference.changedPixels, c.changed) << c.what;
         EXPECT_EQ(difference.largestChannelDifference, std::abs(c.channelShift)) << c.what;
@@ -40,7 +40,7 @@ TEST(GoldenImageTest, PixelsCountAsChangedOnlyBeyondTheTolerance)
 
 TEST(GoldenImageTest, AFrameOfAnotherSizeNeverMatches)
 {
-    if (render_test::updatingGoldens()) {
+    if (testsupport::updatingGoldens()) {
         GTEST_SKIP() << "would write goldens";
     }
     EXPECT_FALSE(compareImages(grey(4, 3, 0), grey(3, 4, 0), 255).sameSize);
@@ -49,7 +49,7 @@ TEST(GoldenImageTest, AFrameOfAnotherSizeNeverMatches)
 
 TEST(GoldenImageTest, AFrameOverTheBudgetFailsAgainstItsGolden)
 {
-    if (render_test::updatingGoldens()) {
+    if (testsupport::updatingGoldens()) {
         GTEST_SKIP() << "would write goldens";
     }
     // The sheet golden is small; a black frame of its size differs almost everywhere.

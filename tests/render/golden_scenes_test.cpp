@@ -1,5 +1,5 @@
 // Small scenes drawn offscreen and compared with their committed golden images.
-#include "golden_image.h"
+#include "render_goldens.h"
 #include "gl_test_support.h"
 
 #include "engine/director.h"

@@ -48,15 +48,8 @@ TEST_F(LostContextTest, TheOldRendererGoesWithoutTouchingTheNewContextAndTheNewO
     expectSceneDrawn(drawFrame());
 
     // The context dies under the renderer; the new one numbers its objects from the start again.
-    render_gl::GLRenderer* lost = renderer;
-    surface.reset();
-    surface = render_gl::OffscreenSurface::create(64, 64);
-    ASSERT_NE(surface, nullptr);
-    std::unique_ptr<render_gl::GLRenderer> fresh = render_gl::GLRenderer::create();
-    ASSERT_NE(fresh, nullptr);
-    lost->abandonContext();
-    renderer = fresh.get();
-    engine::Director::getInstance()->setRenderer(std::move(fresh));
+    ASSERT_TRUE(screen->replaceContext());
+    renderer = &screen->renderer();
 
     // Twice: the first frame uploads the textures anew, the second draws with what is kept.
     expectSceneDrawn(drawFrame());

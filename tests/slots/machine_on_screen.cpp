@@ -1,14 +1,11 @@
 #include "machine_on_screen.h"
 
-#include "render_gl/gl_renderer.h"
 #include "render_gl/png_file.h"
 
 #include "Util.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/gl_view.h"
-#include "engine/mat4.h"
-#include "engine/renderer.h"
 
 #include <cmath>
 #include <filesystem>
@@ -28,39 +25,27 @@ void MachineOnScreen::TearDown()
 {
     // The engine's reset lets the GL renderer go while its context still lives.
     MachineStage::TearDown();
-    surface.reset();
+    screen.reset();
 }
 
 bool MachineOnScreen::showOnScreen(int width, int height)
 {
-    surface = render_gl::OffscreenSurface::create(width, height);
-    if (surface == nullptr) {
-        ADD_FAILURE() << "no offscreen EGL surface";
+    screen = testsupport::OffscreenScreen::open(width, height);
+    if (screen == nullptr) {
         return false;
     }
-    std::unique_ptr<render_gl::GLRenderer> renderer = render_gl::GLRenderer::create();
-    if (renderer == nullptr) {
-        ADD_FAILURE() << "no GL renderer";
-        return false;
-    }
-    engine::Director::getInstance()->setRenderer(std::move(renderer));
     useScreen(static_cast<float>(width), static_cast<float>(height));
     return true;
 }
 
 render_gl::RgbImage MachineOnScreen::drawFrame()
 {
-    engine::headless::step();
-    return surface->readPixels();
+    return screen->drawFrame();
 }
 
 render_gl::RgbImage MachineOnScreen::redraw()
 {
-    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
-    renderer->beginFrame();
-    engine::headless::runningScene()->visit(renderer, engine::Mat4::IDENTITY, 0);
-    renderer->render();
-    return surface->readPixels();
+    return screen->redraw();
 }
 
 std::string MachineOnScreen::shotPath(const std::string& name)

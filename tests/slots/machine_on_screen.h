@@ -4,9 +4,9 @@
 #pragma once
 
 #include "frame_difference.h"
+#include "golden/offscreen_screen.h"
 #include "machine_test_support.h"
 
-#include "render_gl/offscreen_surface.h"
 #include "render_gl/rgb_image.h"
 
 #include "engine/color.h"
@@ -41,7 +41,7 @@ protected:
     // The pixel under a point of the 960 x 640 layout.
     engine::Color3B pixelAt(const render_gl::RgbImage& image, const engine::Vec2& layoutPoint) const;
 
-    std::unique_ptr<render_gl::OffscreenSurface> surface;
+    std::unique_ptr<testsupport::OffscreenScreen> screen;
 
 private:
     static std::string shotPath(const std::string& name);

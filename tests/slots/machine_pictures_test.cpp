@@ -220,13 +220,13 @@ TYPED_TEST(MachinePictures, AtRestMidSpinAndAfterAWinningSpinWithItsLine)
     // Reels 0 to 2 rising; all scrolling; reels 0 and 1 stopped, reel 2 dipping, reels 3 and 4 scrolling.
     for (const Moment& moment : {Moment{"rising", 0.2}, Moment{"scrolling", 1.2}, Moment{"stopping", 2.45}}) {
         engine::headless::step(framesOf(moment.seconds) - static_cast<int>(engine::headless::frameCount() - start));
-        this->writeShot(this->shotName(moment.name), this->surface->readPixels());
+        this->writeShot(this->shotName(moment.name), this->screen->read());
     }
 
     ASSERT_TRUE(this->stepUntilCalled("onWin"));
     // The win-line steps come 0.1 s after the result.
     engine::headless::step(framesOf(0.15));
-    const RgbImage win = this->surface->readPixels();
+    const RgbImage win = this->screen->read();
     this->writeShot(this->shotName("win"), win);
     EXPECT_GT(this->shareOfShownLineInItsColour(win), 0.5);
     this->machine->animateLayer->setVisible(false);
@@ -239,7 +239,7 @@ TYPED_TEST(MachinePictures, AtRestMidSpinAndAfterAWinningSpinWithItsLine)
         ASSERT_EQ(this->machine->spin(10, slots::kFireSpin), slots::kSpinStarted);
         // Overlays 0 to 2 on their windows, overlay 3 sliding in.
         engine::headless::step(framesOf(1.0));
-        this->writeShot(this->shotName("fire"), this->surface->readPixels());
+        this->writeShot(this->shotName("fire"), this->screen->read());
     }
 }
 

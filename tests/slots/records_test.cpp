@@ -71,14 +71,9 @@ concept HasPuzzlePieceCounters = requires(R r) { r.pw + r.pm; };
 
 TEST(PuzzlePieceCounters, ExistOnMachinesFiveAndSixOnly)
 {
-    static_assert(HasPuzzlePieceCounters<slots5::SpinResult>);
-    static_assert(HasPuzzlePieceCounters<slots6::SpinResult>);
-    static_assert(!HasPuzzlePieceCounters<slots1::SpinResult>);
-    static_assert(!HasPuzzlePieceCounters<slots2::SpinResult>);
-    static_assert(!HasPuzzlePieceCounters<slots3::SpinResult>);
-    static_assert(!HasPuzzlePieceCounters<slots4::SpinResult>);
-    static_assert(!HasPuzzlePieceCounters<slots7::SpinResult>);
-    static_assert(!HasPuzzlePieceCounters<slots8::SpinResult>);
+    slots::Machines::forEach([]<class M>() {
+        static_assert(HasPuzzlePieceCounters<slots::SpinResult<typename M::Math>> == (M::id == 5 || M::id == 6));
+    });
 }
 
 slots1::Outcome outcomeWithMask(std::array<int, 5> mask)

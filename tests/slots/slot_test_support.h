@@ -2,14 +2,7 @@
 // tokens, windows written by hand and an engine ready to evaluate.
 #pragma once
 
-#include "slots/slots1/SlotMath.h"
-#include "slots/slots2/SlotMath.h"
-#include "slots/slots3/SlotMath.h"
-#include "slots/slots4/SlotMath.h"
-#include "slots/slots5/SlotMath.h"
-#include "slots/slots6/SlotMath.h"
-#include "slots/slots7/SlotMath.h"
-#include "slots/slots8/SlotMath.h"
+#include "slots/Machines.h"
 
 #include "DataCenter.h"
 #include "engine/log.h"
@@ -25,8 +18,7 @@ namespace slot_test {
 
 using namespace vornhalt;
 
-using AllMachines = ::testing::Types<slots1::Traits, slots2::Traits, slots3::Traits, slots4::Traits,
-                                     slots5::Traits, slots6::Traits, slots7::Traits, slots8::Traits>;
+using AllMachines = slots::Machines::MathTraitsAs<::testing::Types>;
 
 struct MachineName {
     template <class T>
@@ -36,20 +28,12 @@ struct MachineName {
     }
 };
 
-// Runs f.template operator()<Traits>() with the traits of machine `machine`.
+// Runs f.template operator()<Traits>() with the math traits of machine `machine`.
 template <class F>
 void withMachine(int machine, F&& f)
 {
-    switch (machine) {
-    case 1: f.template operator()<slots1::Traits>(); break;
-    case 2: f.template operator()<slots2::Traits>(); break;
-    case 3: f.template operator()<slots3::Traits>(); break;
-    case 4: f.template operator()<slots4::Traits>(); break;
-    case 5: f.template operator()<slots5::Traits>(); break;
-    case 6: f.template operator()<slots6::Traits>(); break;
-    case 7: f.template operator()<slots7::Traits>(); break;
-    case 8: f.template operator()<slots8::Traits>(); break;
-    default: ADD_FAILURE() << "no machine " << machine;
+    if (!slots::withMachine(machine, [&]<class M>() { f.template operator()<typename M::Math>(); })) {
+        ADD_FAILURE() << "no machine " << machine;
     }
 }
 
@@ -117,17 +101,13 @@ inline DataCenter* playerWith(int wildTokens, int middleTokens)
 template <class T>
 class Engine {
 public:
-    Engine() : logic_(slots::SlotLogic<T>::create())
-    {
-        for (slots::LineData& line : logic_->lines) {
-            linePointers_.push_back(&line);
-        }
-    }
+    Engine() : logic_(slots::SlotLogic<T>::create()) {}
 
     slots::SlotLogic<T>& logic() { return *logic_; }
     slots::SpinResult<T>& result() { return result_; }
-    slots::LineData** lines() { return linePointers_.data(); }
-    int lineCount() const { return static_cast<int>(linePointers_.size()); }
+    // The engine's own payline list, as the machine layer passes it.
+    slots::LineData** lines() { return logic_->paylines(); }
+    int lineCount() const { return logic_->getLineCount(); }
 
     // Writes ids row by row (row 0 = top); the wild id as the wild.
     void write(const Rows& rows)
@@ -173,7 +153,6 @@ public:
 
 private:
     std::unique_ptr<slots::SlotLogic<T>> logic_;
-    std::vector<slots::LineData*> linePointers_;
     slots::SpinResult<T> result_;
     slots::LineData spareLine_;
     int spareCells_[5] = {};

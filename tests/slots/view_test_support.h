@@ -4,15 +4,8 @@
 
 #include "slot_test_support.h"
 
+#include "slots/Machines.h"
 #include "slots/SlotMachineObserver.h"
-#include "slots/slots1/SlotView.h"
-#include "slots/slots2/SlotView.h"
-#include "slots/slots3/SlotView.h"
-#include "slots/slots4/SlotView.h"
-#include "slots/slots5/SlotView.h"
-#include "slots/slots6/SlotView.h"
-#include "slots/slots7/SlotView.h"
-#include "slots/slots8/SlotView.h"
 
 #include "DataCenter.h"
 #include "engine/geometry.h"
@@ -29,8 +22,7 @@ namespace view_test {
 
 using namespace vornhalt;
 
-using AllViews = ::testing::Types<slots1::ViewTraits, slots2::ViewTraits, slots3::ViewTraits, slots4::ViewTraits,
-                                  slots5::ViewTraits, slots6::ViewTraits, slots7::ViewTraits, slots8::ViewTraits>;
+using AllViews = slots::Machines::ViewTraitsAs<::testing::Types>;
 
 struct ViewName {
     template <class V>
@@ -44,16 +36,8 @@ struct ViewName {
 template <class F>
 void withView(int machine, F&& f)
 {
-    switch (machine) {
-    case 1: f.template operator()<slots1::ViewTraits>(); break;
-    case 2: f.template operator()<slots2::ViewTraits>(); break;
-    case 3: f.template operator()<slots3::ViewTraits>(); break;
-    case 4: f.template operator()<slots4::ViewTraits>(); break;
-    case 5: f.template operator()<slots5::ViewTraits>(); break;
-    case 6: f.template operator()<slots6::ViewTraits>(); break;
-    case 7: f.template operator()<slots7::ViewTraits>(); break;
-    case 8: f.template operator()<slots8::ViewTraits>(); break;
-    default: ADD_FAILURE() << "no machine " << machine;
+    if (!slots::withMachine(machine, [&]<class M>() { f.template operator()<typename M::View>(); })) {
+        ADD_FAILURE() << "no machine " << machine;
     }
 }
 

@@ -1,4 +1,5 @@
-// The paytable as a small automaton over a line's five cells: a line is paid in five table steps.
+// The paytable as a small automaton over a line's five cells: a line is paid in four table steps, and
+// most lines are known to lose after the first.
 #pragma once
 
 #include "slots/common/Combination.h"
@@ -6,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace vornhalt::slots {
@@ -14,11 +16,17 @@ namespace vornhalt::slots {
 // The walk then goes reel by reel from state to state. A state stands for what the reels walked so far
 // did to each row (still open, matched for real, broken), and the step of reel 4 names the paying row.
 // It is built from the rows' own per-cell rule (Combination::matchStep), so it pays exactly what a walk
-// of the whole paytable pays: the matching row of greatest pay, the later one among equal pays.
+// of the whole paytable pays: the matching row of greatest pay, the later one among equal pays. The
+// first two steps are also folded into one table, which tells as well when no cells of reels 2 to 4 can
+// make the line pay.
 template <MachineTraits T>
 class LineAutomaton {
 public:
     static constexpr std::uint32_t kStart = 0;
+    // What afterFirst gives for cells after which the line pays no row, whatever the other cells: the one
+    // state with bit kNoPayBit set.
+    static constexpr std::uint32_t kNoPay = 0xffffffffu;
+    static constexpr int kNoPayBit = 31;
 
     // Builds the classes and the states for the rows in their stored order.
     void build(const std::vector<Combination<T>>& rows);
@@ -34,6 +42,10 @@ public:
     // The state after a cell of reels 0 to 3.
     std::uint32_t step(std::uint32_t state, std::uint32_t cellClass) const { return next_[state + cellClass]; }
 
+    // By the class of the cell of reel 1, the state after it and the cell of reel 0 of class `first`:
+    // step(step(kStart, first), second) in one lookup, or kNoPay.
+    const std::uint32_t* afterFirst(std::uint32_t first) const { return firstTwo_.data() + first * classCount_; }
+
     // The index of the paying row once a state has taken the cell of reel 4; -1 when no row pays.
     int paidRow(std::uint32_t state, std::uint32_t cellClass) const { return paidRow_[state + cellClass]; }
 
@@ -44,6 +56,8 @@ private:
 
     static Progresses advance(const Rows& rows, const Progresses& before, int reel, const Symbol<T>& cell);
     static int bestRow(const Rows& rows, const Progresses& progress);
+    // Whether some cells of reels `reel` to 4 pay a row from a state before `reel`.
+    bool canPayFrom(int reel, std::uint32_t state, std::map<std::pair<int, std::uint32_t>, bool>& known) const;
 
     // Ids from idBase_ on, idSpan_ of them, have a class each, and every other id shares the classes of
     // an id that no row has, stored after them. The span is counted in unsigned arithmetic, so that an
@@ -55,6 +69,9 @@ private:
     // to 3 and leads, from reel 3, into paidRow_, which holds the states before reel 4.
     std::vector<std::uint32_t> next_;
     std::vector<int> paidRow_;
+    // The states after reels 0 and 1 (or kNoPay), by first class * classCount_ + second class.
+    std::uint32_t classCount_ = 0;
+    std::vector<std::uint32_t> firstTwo_;
 };
 
 template <MachineTraits T>
@@ -154,6 +171,32 @@ void LineAutomaton<T>::build(const Rows& rows)
             paidRow_.push_back(bestRow(rows, advance(rows, progress, kReelCount - 1, cell)));
         }
     }
+    classCount_ = classCount;
+    firstTwo_.clear();
+    std::map<std::pair<int, std::uint32_t>, bool> known;
+    for (std::uint32_t first = 0; first < classCount; ++first) {
+        for (std::uint32_t second = 0; second < classCount; ++second) {
+            const std::uint32_t state = step(step(kStart, first), second);
+            firstTwo_.push_back(canPayFrom(2, state, known) ? state : kNoPay);
+        }
+    }
+}
+
+template <MachineTraits T>
+bool LineAutomaton<T>::canPayFrom(int reel, std::uint32_t state,
+                                  std::map<std::pair<int, std::uint32_t>, bool>& known) const
+{
+    const auto [at, added] = known.try_emplace({reel, state}, false);
+    if (!added) {
+        return at->second;
+    }
+    bool pays = false;
+    for (std::uint32_t cellClass = 0; cellClass < classCount_ && !pays; ++cellClass) {
+        pays = reel == kReelCount - 1 ? paidRow(state, cellClass) >= 0
+                                      : canPayFrom(reel + 1, step(state, cellClass), known);
+    }
+    at->second = pays;
+    return pays;
 }
 
 }  // namespace vornhalt::slots

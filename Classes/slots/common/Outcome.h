@@ -72,6 +72,10 @@ struct SpinResult : std::conditional_t<T::spendsPuzzleTokens, PuzzlePieceCounter
 
     _window window;
     std::vector<Outcome<T>> outcomes;
+    // Whether evaluations write the outcome records, which the presentation reads; a caller that reads
+    // only the window, the win and the counters (a simulation of many spins) clears it, and the
+    // evaluations then leave outcomes empty.
+    bool keepsOutcomes = true;
     std::int64_t totalWin = 0;
     std::int64_t totalPayout = 0;
     int winCounter = 0;

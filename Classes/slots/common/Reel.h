@@ -77,11 +77,6 @@ public:
         return strip.valueAt(drawBelow(length));
     }
 
-    StripMap<Symbol<T>> strip;
-    std::vector<int> freeSlots;
-    std::vector<int> doubleRows;
-
-private:
     // The window that a stop shows: the four strip cells from it, wrapping at the end. Only the topmost
     // double-height symbol of the window stays; a lower one becomes the plain symbol 1.
     SymbolReel<T> windowAt(int stop) const
@@ -102,6 +97,11 @@ private:
         return window;
     }
 
+    StripMap<Symbol<T>> strip;
+    std::vector<int> freeSlots;
+    std::vector<int> doubleRows;
+
+private:
     // Makes the window of every stop, for the strip as it is now.
     void keepWindows()
     {

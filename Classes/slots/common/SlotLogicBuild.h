@@ -72,6 +72,32 @@ std::array<StripEntry, 9> stripComposition(int reel)
     return entries;
 }
 
+// The counter of SpinResult that a window-feature symbol feeds; null for the puzzle-piece counters of a
+// machine that has none.
+template <MachineTraits T>
+int SpinResult<T>::* featureCounter(FeatureCounter counter)
+{
+    switch (counter) {
+    case FeatureCounter::Scatter:
+        return &SpinResult<T>::scatter;
+    case FeatureCounter::Bonus:
+        return &SpinResult<T>::bonus;
+    case FeatureCounter::Exp:
+        return &SpinResult<T>::exp;
+    case FeatureCounter::Fst:
+        return &SpinResult<T>::fst;
+    case FeatureCounter::Puzzle:
+        return &SpinResult<T>::puzzle;
+    case FeatureCounter::PuzzleWild:
+    case FeatureCounter::PuzzleMiddle:
+        if constexpr (T::spendsPuzzleTokens) {
+            return counter == FeatureCounter::PuzzleWild ? &SpinResult<T>::pw : &SpinResult<T>::pm;
+        }
+        break;
+    }
+    return nullptr;
+}
+
 }  // namespace detail
 
 template <MachineTraits T>
@@ -137,8 +163,25 @@ void SlotLogic<T>::loadSymbol()
 }
 
 template <MachineTraits T>
+LineData** SlotLogic<T>::paylines()
+{
+    if (paylinePointers_.size() != lines.size() || (!lines.empty() && paylinePointers_.front() != lines.data())) {
+        paylinePointers_.clear();
+        for (LineData& line : lines) {
+            paylinePointers_.push_back(&line);
+        }
+        paylineRows_.assign(paylinePointers_.data(), paylinePointers_.size());
+    }
+    return paylinePointers_.data();
+}
+
+template <MachineTraits T>
 void SlotLogic<T>::buildLookups()
 {
+    for (StopTable& table : stopTables_) {
+        table = StopTable();
+    }
+    reelsWithStopTables_ = kNoReels;
     lineWalk_.build(combinations);
     // The win mask of a paying row comes from the row itself, as it marks an outcome.
     prizes_.assign(1, LinePrize{0, 0, LineData()});
@@ -146,6 +189,10 @@ void SlotLogic<T>::buildLookups()
         Outcome<T> marked;
         row.Combination<T>::setLooks(&marked);
         prizes_.push_back(LinePrize{row.pay, static_cast<std::size_t>(marked.getShotCout()), marked.looks});
+    }
+    prizePays_.clear();
+    for (const LinePrize& prize : prizes_) {
+        prizePays_.push_back(prize.pay);
     }
     featureLookups_.clear();
     for (const WindowCombination<T>& row : windowCombinations) {
@@ -155,13 +202,14 @@ void SlotLogic<T>::buildLookups()
                 route = &candidate;
             }
         }
-        if (route == nullptr) {
+        int SpinResult<T>::* const counter = route != nullptr ? detail::featureCounter<T>(route->counter) : nullptr;
+        if (counter == nullptr) {
             continue;
         }
         auto lookup = std::find_if(featureLookups_.begin(), featureLookups_.end(),
                                    [&](const FeatureLookup& known) { return known.id == row.symbol.id; });
         if (lookup == featureLookups_.end()) {
-            lookup = featureLookups_.insert(featureLookups_.end(), FeatureLookup{row.symbol.id, route->counter, {}});
+            lookup = featureLookups_.insert(featureLookups_.end(), FeatureLookup{row.symbol.id, counter, {}});
         }
         for (int cells = 0; cells < static_cast<int>(lookup->valueOfCells.size()); ++cells) {
             int& value = lookup->valueOfCells[static_cast<std::size_t>(cells)];
@@ -169,6 +217,18 @@ void SlotLogic<T>::buildLookups()
                 value = row.pay;
             }
         }
+    }
+    featureIdBase_ = 0;
+    featureIdSpan_ = 0;
+    if (!featureLookups_.empty()) {
+        const auto [lowest, highest] = std::ranges::minmax_element(featureLookups_, {}, &FeatureLookup::id);
+        featureIdBase_ = static_cast<std::uint32_t>(lowest->id);
+        featureIdSpan_ = static_cast<std::uint32_t>(highest->id) - featureIdBase_ + 1;
+    }
+    featureCellsOfId_.assign(featureIdSpan_ + 1, 0);
+    for (std::size_t k = 0; k < featureLookups_.size(); ++k) {
+        featureCellsOfId_[static_cast<std::uint32_t>(featureLookups_[k].id) - featureIdBase_] +=
+            FeatureCells{1} << (kFeatureCellsBits * k);
     }
 }
 

@@ -21,8 +21,9 @@ inline constexpr int kScriptedWindowIds = kRowCount * kReelCount;
 // copy its cell (and on machines 1 and 2 the trigger test of a fire-spin trigger copy).
 template <MachineTraits T>
 void SlotLogic<T>::spin(int lineBet, LineData** paylines, int lineCount, SpinResult<T>* result,
-                        LineData* spareLine, int* spareCells, bool freeSpin)
+                        LineData* /*spareLine*/, int* /*spareCells*/, bool freeSpin)
 {
+#pragma GCC unroll 5
     for (int reel = 0; reel < kReelCount; ++reel) {
         reels[reel].genSymbolResultEx(&symbolReels[reel]);
     }
@@ -30,18 +31,19 @@ void SlotLogic<T>::spin(int lineBet, LineData** paylines, int lineCount, SpinRes
     if constexpr (T::readsScriptedWindow) {
         scripted = applyScriptedWindow();
     }
+    ReelSet asDrawn = scripted ? kNoReels : readyStopTables();
     const bool forcing = !freeSpin && drawBelow(3) == 0 && !scripted;
     if (forcing) {
         // Machines that spend no puzzle tokens evaluate the window also before forcing. That evaluation
         // draws nothing and the one of the forced window replaces all it writes, except the log lines of
-        // its double-height step: only that step runs. Machines that spend tokens evaluate once per spin,
-        // so that a spin never takes more than one token of each kind.
+        // its double-height step: only that step's log lines and doubleRows are made. Machines that spend
+        // tokens evaluate once per spin, so that a spin never takes more than one token of each kind.
         if constexpr (!T::spendsPuzzleTokens) {
-            expandDoubleHeights();
+            reportDrawnDoubleHeights(asDrawn);
         }
-        forceWindowFeature();
+        asDrawn &= ~forceWindowFeature();
     }
-    calcSpinResult(lineBet, paylines, lineCount, result, spareLine, spareCells, freeSpin);
+    evaluateWindow(lineBet, paylines, lineCount, result, asDrawn);
 }
 
 // Takes the oldest queued window, if any, and writes its 20 ids over the drawn cells; the stops stay.
@@ -71,18 +73,19 @@ bool SlotLogic<T>::applyScriptedWindow()
 }
 
 // Picks a window-feature row (each row equally likely) and places 0 to its count copies of its symbol on
-// distinct cells, each drawn among the cells not used yet, in row order.
+// distinct cells, each drawn among the cells not used yet, in row order. Returns the reels written.
 template <MachineTraits T>
-void SlotLogic<T>::forceWindowFeature()
+ReelSet SlotLogic<T>::forceWindowFeature()
 {
     if (windowCombinations.empty()) {
         // An engine that create did not fill has no row to pick from; the drawn window stays.
         engine::log(">> no window features to force");
-        return;
+        return kNoReels;
     }
     const WindowCombination<T>& picked =
         windowCombinations[static_cast<std::size_t>(drawBelow(static_cast<int>(windowCombinations.size())))];
     const int copies = drawBelow(picked.count + 1);
+    ReelSet written = kNoReels;
     int freeCells[kScriptedWindowIds];
     int freeCount = kScriptedWindowIds;
     for (int cell = 0; cell < kScriptedWindowIds; ++cell) {
@@ -100,7 +103,9 @@ void SlotLogic<T>::forceWindowFeature()
             }
         }
         symbolReels[cell.col].symbols[cell.row] = picked.symbol;
+        written |= reelBit(cell.col);
     }
+    return written;
 }
 
 }  // namespace vornhalt::slots

@@ -121,8 +121,7 @@ public:
     // The math draws the spin; reel i rises from interval x i and scrolls; the stop and the result follow.
     void _doSpin(float interval)
     {
-        std::vector<LineData*> paylines = _paylines();
-        logic->spin(static_cast<int>(lineBet), paylines.data(), logic->getLineCount(), &result, &spareLine,
+        logic->spin(static_cast<int>(lineBet), logic->paylines(), logic->getLineCount(), &result, &spareLine,
                     spareCells, spinType == kFreeSpin);
         _logResult();
         float t = 0.0f;
@@ -152,7 +151,6 @@ public:
         requires Fire::hasFireSpin
     void _doSpinFire()
     {
-        std::vector<LineData*> paylines = _paylines();
         for (int r = 0; r < kReelCount; ++r) {
             for (int row = 0; row < kRowCount; ++row) {
                 logic->symbolReels[r].symbols[row] = Symbol<Math>(V::fireId, NORMAL);
@@ -166,8 +164,8 @@ public:
                 engine::CallFunc::create([this] { _clearAnimateLayer(); }),
                 engine::CallFunc::create([view] { view->unfillWithFire(); })));
         }
-        logic->calcSpinResult(static_cast<int>(lineBet), paylines.data(), logic->getLineCount(), &result, &spareLine,
-                              spareCells, false);
+        logic->calcSpinResult(static_cast<int>(lineBet), logic->paylines(), logic->getLineCount(), &result,
+                              &spareLine, spareCells, false);
         result.window.print();
         scheduleOnce(&SlotMachine::_showCircleSpinResult, kFireResultTime);
     }
@@ -316,15 +314,6 @@ private:
             }
         }
         stopAllActions();
-    }
-
-    std::vector<LineData*> _paylines()
-    {
-        std::vector<LineData*> paylines;
-        for (LineData& line : logic->lines) {
-            paylines.push_back(&line);
-        }
-        return paylines;
     }
 
     void _logResult()

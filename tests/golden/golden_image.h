@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace render_test {
+namespace testsupport {
 
 struct ImageDifference {
     bool sameSize = true;
@@ -26,13 +26,20 @@ struct GoldenBudget {
     int changedPixels = 40;
 };
 
+// Where a suite keeps its goldens (committed, in the source tree) and leaves the frames that missed them
+// (in the build tree).
+struct GoldenFolders {
+    std::string golden;
+    std::string output;
+};
+
 // GAME_UPDATE_GOLDENS=1 is set: goldens are being rewritten.
 bool updatingGoldens();
 
-// Compares with tests/render/golden/<name>.png. A mismatch writes <name>.actual.png and <name>.diff.png into
-// the build's render-output folder. With GAME_UPDATE_GOLDENS=1 in the environment the golden is written
-// from this frame instead, and the check passes.
-::testing::AssertionResult matchesGolden(const std::string& name, const render_gl::RgbImage& actual,
-                                         const GoldenBudget& budget = {});
+// Compares with <golden folder>/<name>.png. A mismatch writes <name>.actual.png and <name>.diff.png into the
+// output folder. With GAME_UPDATE_GOLDENS=1 in the environment the golden is written from this frame
+// instead, and the check passes.
+::testing::AssertionResult matchesGolden(const GoldenFolders& folders, const std::string& name,
+                                         const render_gl::RgbImage& actual, const GoldenBudget& budget = {});
 
-}  // namespace render_test
+}  // namespace testsupport

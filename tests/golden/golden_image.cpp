@@ -1,4 +1,4 @@
-#include "golden_image.h"
+#include "golden/golden_image.h"
 
 #include "render_gl/png_file.h"
 
@@ -7,19 +7,15 @@
 #include <cstring>
 #include <filesystem>
 
-namespace render_test {
+namespace testsupport {
 
 namespace {
 
-std::string goldenPath(const std::string& name)
+std::string outputPath(const GoldenFolders& folders, const std::string& name, const char* kind)
 {
-    return std::string(GAME_GOLDEN_DIR) + "/" + name + ".png";
-}
-
-std::string outputPath(const std::string& name, const char* kind)
-{
-    std::filesystem::create_directories(GAME_RENDER_OUTPUT_DIR);
-    return std::string(GAME_RENDER_OUTPUT_DIR) + "/" + name + "." + kind + ".png";
+    std::error_code ignored;
+    std::filesystem::create_directories(folders.output, ignored);
+    return folders.output + "/" + name + "." + kind + ".png";
 }
 
 // Changed pixels in white over a dimmed copy of the expected picture.
@@ -72,13 +68,13 @@ ImageDifference compareImages(const render_gl::RgbImage& actual, const render_gl
     return difference;
 }
 
-::testing::AssertionResult matchesGolden(const std::string& name, const render_gl::RgbImage& actual,
-                                         const GoldenBudget& budget)
+::testing::AssertionResult matchesGolden(const GoldenFolders& folders, const std::string& name,
+                                         const render_gl::RgbImage& actual, const GoldenBudget& budget)
 {
     if (actual.empty()) {
         return ::testing::AssertionFailure() << "no frame was read back for " << name;
     }
-    const std::string path = goldenPath(name);
+    const std::string path = folders.golden + "/" + name + ".png";
     if (updatingGoldens()) {
         if (!render_gl::writePng(actual, path)) {
             return ::testing::AssertionFailure() << "the golden " << path << " cannot be written";
@@ -87,25 +83,25 @@ ImageDifference compareImages(const render_gl::RgbImage& actual, const render_gl
     }
     const std::optional<render_gl::RgbImage> expected = render_gl::readPng(path);
     if (!expected) {
-        render_gl::writePng(actual, outputPath(name, "actual"));
+        render_gl::writePng(actual, outputPath(folders, name, "actual"));
         return ::testing::AssertionFailure() << "no golden " << path << " (after checking "
-                                             << outputPath(name, "actual")
+                                             << outputPath(folders, name, "actual")
                                              << ", make it with GAME_UPDATE_GOLDENS=1)";
     }
     const ImageDifference difference = compareImages(actual, *expected, budget.tolerance);
     if (difference.sameSize && difference.changedPixels <= budget.changedPixels) {
         return ::testing::AssertionSuccess();
     }
-    render_gl::writePng(actual, outputPath(name, "actual"));
+    render_gl::writePng(actual, outputPath(folders, name, "actual"));
     if (!difference.sameSize) {
         return ::testing::AssertionFailure() << name << ": the frame is " << actual.width << " x " << actual.height
                                              << ", the golden " << expected->width << " x " << expected->height;
     }
-    render_gl::writePng(differencePicture(actual, *expected, budget.tolerance), outputPath(name, "diff"));
+    render_gl::writePng(differencePicture(actual, *expected, budget.tolerance), outputPath(folders, name, "diff"));
     return ::testing::AssertionFailure() << name << ": " << difference.changedPixels << " pixels differ by more than "
                                          << budget.tolerance << " (budget " << budget.changedPixels
                                          << ", largest difference " << difference.largestChannelDifference
-                                         << "); see " << outputPath(name, "diff");
+                                         << "); see " << outputPath(folders, name, "diff");
 }
 
-}  // namespace render_test
+}  // namespace testsupport
