@@ -14,8 +14,8 @@
 #include "Game7.h"
 #include "Game8.h"
 
-#include "render_gl/gl_renderer.h"
-#include "render_gl/offscreen_surface.h"
+#include "golden/offscreen_screen.h"
+
 #include "render_gl/png_file.h"
 
 #include "engine/file_utils.h"
@@ -36,24 +36,21 @@ protected:
     void SetUp() override
     {
         SceneStage::SetUp();
-        surface = render_gl::OffscreenSurface::create(960, 640);
-        ASSERT_NE(surface, nullptr) << "no offscreen EGL surface";
-        std::unique_ptr<render_gl::GLRenderer> renderer = render_gl::GLRenderer::create();
-        ASSERT_NE(renderer, nullptr) << "no GL renderer";
-        engine::Director::getInstance()->setRenderer(std::move(renderer));
+        screen = testsupport::OffscreenScreen::open(960, 640);
+        ASSERT_NE(screen, nullptr);
     }
 
     // The engine lets the GL renderer go while its context still lives.
     void TearDown() override
     {
         SceneStage::TearDown();
-        surface.reset();
+        screen.reset();
     }
 
     // Writes what the last frame drew as <name>.png; the picture shows more than a handful of colours.
     void shoot(const std::string& name)
     {
-        const render_gl::RgbImage image = surface->readPixels();
+        const render_gl::RgbImage image = screen->read();
         ASSERT_EQ(image.width, 960);
         ASSERT_EQ(image.height, 640);
         std::set<std::uint32_t> colours;
@@ -67,7 +64,7 @@ protected:
         EXPECT_TRUE(render_gl::writePng(image, path)) << path;
     }
 
-    std::unique_ptr<render_gl::OffscreenSurface> surface;
+    std::unique_ptr<testsupport::OffscreenScreen> screen;
 };
 
 template <class Game>
