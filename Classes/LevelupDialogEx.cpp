@@ -99,10 +99,8 @@ bool LevelupDialogEx::init()
     banner->setOpacity(0);
     addChild(banner);
 
-    DataCenter* data = DataCenter::sharedCenter();
-    const int level = data->getLevel();
-    data->addChips(level * kChipsPerLevel);
-    data->awsSubmitExp();
+    const int level = DataCenter::sharedCenter()->getLevel();
+    payReward();
 
     engine::Label* levelLabel = engine::Label::createWithBMFont(std::to_string(level), "qv/fnt/fnt4.fnt", 0.0f,
                                                                 engine::TextHAlignment::LEFT);
@@ -118,6 +116,13 @@ bool LevelupDialogEx::init()
         engine::CallFunc::create([this] { _showADs(); }),
         engine::CallFunc::create([this] { removeFromParentAndCleanup(true); })));
     return true;
+}
+
+void LevelupDialogEx::payReward()
+{
+    DataCenter* data = DataCenter::sharedCenter();
+    data->addChips(data->getLevel() * kChipsPerLevel);
+    data->awsSubmitExp();
 }
 
 void LevelupDialogEx::_dropCoins()

@@ -9,6 +9,9 @@
 class LevelupDialogEx : public engine::Layer {
 public:
     static LevelupDialogEx* create();
+    // The reward of the level now reached, level x 500 chips, with its score report; the dialog pays it
+    // when it is added, a machine scene gone before showing it pays it itself.
+    static void payReward();
 
     bool init() override;
 

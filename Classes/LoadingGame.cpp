@@ -1,11 +1,20 @@
 #include "LoadingGame.h"
 
+#include "Game1.h"
+#include "Game2.h"
+#include "Game3.h"
+#include "Game4.h"
+#include "Game5.h"
+#include "Game6.h"
+#include "Game7.h"
+#include "Game8.h"
 #include "SceneShape.h"
 
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/transition.h"
 
+#include <iterator>
 #include <new>
 
 namespace {
@@ -13,6 +22,11 @@ namespace {
 constexpr float kFadeTime = 0.5f;
 // The machine with the blade puzzle, whose scene needs two more pictures.
 constexpr int kPuzzleMachine = 3;
+
+// The scene of machine n is entry n - 1.
+using MachineSceneMaker = engine::Scene* (*)();
+constexpr MachineSceneMaker kMachineScenes[] = {&Game1::scene, &Game2::scene, &Game3::scene, &Game4::scene,
+                                                &Game5::scene, &Game6::scene, &Game7::scene, &Game8::scene};
 
 }  // namespace
 
@@ -65,5 +79,10 @@ std::vector<std::string> LoadingGame::gfx()
 
 void LoadingGame::onComplete(float)
 {
-    engine::log("no avaliable game");
+    if (machine < 1 || machine > static_cast<int>(std::size(kMachineScenes))) {
+        engine::log("no avaliable game");
+        return;
+    }
+    engine::Director::getInstance()->replaceScene(
+        engine::TransitionFade::create(kFadeTime, kMachineScenes[machine - 1]()));
 }

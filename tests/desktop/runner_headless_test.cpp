@@ -4,6 +4,8 @@
 
 #include "render_gl/png_file.h"
 
+#include "engine/settings_store.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -141,6 +143,29 @@ TEST_F(RunnerHeadlessTest, OfflineItOpensOnTheStartUpSceneAndReachesTheLobbyWith
     EXPECT_TRUE(logged(">> query error:"));
     // The lobby's strip is built as the lobby is.
     EXPECT_TRUE(logged("bg factor:"));
+}
+
+// A fresh player's first spin shows the scripted window of new installers, which pays more than its bet; the
+// shots before and after it are left in the build tree.
+TEST_F(RunnerHeadlessTest, ATapOnTheSpinButtonOfTheFirstMachineSceneSpinsAndWins)
+{
+    std::filesystem::create_directories(GAME_RUNNER_SHOT_DIR);
+    const std::string before = std::string(GAME_RUNNER_SHOT_DIR) + "/runner-before-spin.png";
+    const std::string after = std::string(GAME_RUNNER_SHOT_DIR) + "/runner-after-win.png";
+    // The lobby stands from 1.2 s on; machine 1's card button at (350, 214) of the layout is window pixel
+    // (350, 426), y down. The machine scene stands from 2.8 s on; its spin button at (867.5, 92.5) of the
+    // layout is window pixel (867.5, 547.5).
+    ASSERT_EQ(run({"--headless", "--tap", "1.5:350,426", "--shot", "3.3:" + before, "--tap", "3.5:867.5,547.5",
+                   "--shot", "9:" + after}),
+              0);
+    const std::optional<render_gl::RgbImage> rest = render_gl::readPng(before);
+    const std::optional<render_gl::RgbImage> won = render_gl::readPng(after);
+    ASSERT_TRUE(rest.has_value() && won.has_value());
+    EXPECT_NE(rest->pixels, won->pixels);
+
+    engine::SettingsStore* store = engine::SettingsStore::getInstance();
+    store->open(folder.path() + "data/grevo-slots/settings/");
+    EXPECT_GT(std::stoll(store->getStringForKey("chips", "0")), 3000);
 }
 
 TEST_F(RunnerHeadlessTest, ABadCommandLineStopsBeforeTheGameStarts)

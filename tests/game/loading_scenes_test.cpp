@@ -1,3 +1,11 @@
+#include "Game1.h"
+#include "Game2.h"
+#include "Game3.h"
+#include "Game4.h"
+#include "Game5.h"
+#include "Game6.h"
+#include "Game7.h"
+#include "Game8.h"
 #include "LoadingFactory.h"
 #include "LoadingGame.h"
 #include "LoadingGrevo.h"
@@ -212,6 +220,43 @@ TEST_F(LoadingScenes, TheLobbyPreloaderFadesToTheLobbyInHalfASecond)
                          engine::FileUtils::getInstance()->fullPathForFilename("qv/sfx/bg2.mp3")),
               1);
     EXPECT_EQ(resourceErrors(), std::vector<std::string>{});
+}
+
+TEST_F(LoadingScenes, AMachinesLoadingSceneFadesToThatMachinesSceneInHalfASecond)
+{
+    struct Case {
+        int machine;
+        bool (*isItsScene)(engine::Scene*);
+    };
+    const Case cases[] = {
+        {1, [](engine::Scene* scene) { return layerIn<Game1>(scene) != nullptr; }},
+        {2, [](engine::Scene* scene) { return layerIn<Game2>(scene) != nullptr; }},
+        {3, [](engine::Scene* scene) { return layerIn<Game3>(scene) != nullptr; }},
+        {4, [](engine::Scene* scene) { return layerIn<Game4>(scene) != nullptr; }},
+        {5, [](engine::Scene* scene) { return layerIn<Game5>(scene) != nullptr; }},
+        {6, [](engine::Scene* scene) { return layerIn<Game6>(scene) != nullptr; }},
+        {7, [](engine::Scene* scene) { return layerIn<Game7>(scene) != nullptr; }},
+        {8, [](engine::Scene* scene) { return layerIn<Game8>(scene) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.machine);
+        startStage({{"chips", "5000"}});
+        headless::setFrameDt(kDt);
+        enter(LoadingGame::scene(c.machine));
+        LoadingGame* loading = running<LoadingGame>();
+        ASSERT_NE(loading, nullptr);
+        const int total = static_cast<int>(loading->gfx().size());
+        ASSERT_GE(secondsUntil([loading] { return !loading->getImages().empty(); }, 0.4), 0.0);
+        ASSERT_TRUE(awaitWorker([loading, total] { return loading->getLoadedCount() < total; }));
+        ASSERT_GE(secondsUntil([] { return headless::isTransitionRunning(); }, 0.4), 0.0);
+        auto* fade = dynamic_cast<engine::TransitionFade*>(headless::runningScene());
+        ASSERT_NE(fade, nullptr);
+        EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
+        EXPECT_TRUE(c.isItsScene(fade->getInScene()));
+        EXPECT_NEAR(secondsUntil([] { return !headless::isTransitionRunning(); }, 1.0), 0.5, 2 * kDt);
+        EXPECT_TRUE(c.isItsScene(headless::runningScene()));
+        EXPECT_EQ(resourceErrors(), std::vector<std::string>{});
+    }
 }
 
 TEST_F(LoadingScenes, AMachineNumberWithoutAMachineLogsAndStaysOnTheLoadingPicture)

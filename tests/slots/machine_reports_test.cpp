@@ -133,4 +133,39 @@ TYPED_TEST(MachineReports, ExperiencePopUpsStandOnTheirSymbolsAndGoAfterTheirSca
     EXPECT_EQ(machine->animateLayer->getChildrenCount(), 0u);
 }
 
+// The experience of a spin's symbols is that of the bet it was staked at, whether the spin is presented or
+// its layer goes first; a bet changed while the reels turn counts from the next spin.
+TYPED_TEST(MachineReports, ExperienceSymbolsPayTheBetTheSpinWasStakedAt)
+{
+    using V = TypeParam;
+    Rows rows = quietWindow();
+    rows[3][0] = V::expId;
+    rows[1][4] = V::expId;
+    DataCenter* data = DataCenter::sharedCenter();
+    data->setExpBonus(100);
+    const int64_t staked = data->getExpBonus();
+    data->setExpBonus(10000);
+    const int64_t raised = data->getExpBonus();
+    ASSERT_NE(staked, raised);
+
+    for (const bool presented : {true, false}) {
+        auto* machine = this->template addMachine<V>();
+        data->setExpBonus(100);
+        ASSERT_EQ(machine->spin(10, slots::kNormalSpin), slots::kSpinStarted);
+        injectResult(machine, rows);
+        machine->result.exp = 2;
+        machine->result.totalWin = 0;
+        data->setExpBonus(10000);
+        const Balances before = balances();
+        if (presented) {
+            ASSERT_TRUE(engine::headless::stepUntil([&] { return !this->observer.named("onWin").empty(); }, 60 * 6));
+        } else {
+            machine->removeFromParent();
+            engine::headless::step();
+        }
+        EXPECT_EQ(balances().xp - before.xp, 2 * staked) << (presented ? "presented" : "layer gone");
+        this->observer.calls.clear();
+    }
+}
+
 }  // namespace

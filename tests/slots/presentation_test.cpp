@@ -76,6 +76,7 @@ void present(Presented<V>& presented, const Rows& rows, int spinType = slots::kN
     writeWindow(presented.result, rows);
     const float after = slots::presentResult<V>(
         observed ? &presented.observer : nullptr, presented.result, spinType, multiplier,
+        DataCenter::sharedCenter()->getExpBonus(),
         [&rows](int id) { return restingPositionsOf(rows, id); },
         [&presented](const engine::Vec2& at) { presented.popUps.push_back(at); });
     presented.spinOverAfter = after + kSpinOverPause;
@@ -255,7 +256,7 @@ TYPED_TEST(PresentationOfEachMachine, ASpinGoneBeforeItsPresentationIsCreditedAt
 
     for (const bool observed : {true, false}) {
         const Balances before = balances();
-        slots::creditUnpresentedSpin<V>(observed, result, 3);
+        slots::creditUnpresentedSpin<V>(observed, result, 3, DataCenter::sharedCenter()->getExpBonus());
         EXPECT_EQ(balances().chips - before.chips, 210) << observed;
         EXPECT_EQ(balances().xp - before.xp, observed ? 60 : 0) << observed;
     }

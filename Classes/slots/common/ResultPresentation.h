@@ -62,9 +62,9 @@ inline std::vector<SlotCell> cellsOf(const _window& window, int id)
     return cells;
 }
 
-inline int64_t experienceOf(std::size_t symbols)
+inline int64_t experienceOf(std::size_t symbols, int64_t expBonus)
 {
-    return DataCenter::sharedCenter()->getExpBonus() * static_cast<int64_t>(symbols);
+    return expBonus * static_cast<int64_t>(symbols);
 }
 
 template <MachineView V>
@@ -80,10 +80,11 @@ float reportPuzzle(SlotMachineObserver* observer, const ItemPositions& positions
 }
 
 template <MachineView V>
-float creditExperience(SlotMachineObserver* observer, const ItemPositions& positionsOf, const XpPopUp& popUpXp)
+float creditExperience(SlotMachineObserver* observer, int64_t expBonus, const ItemPositions& positionsOf,
+                       const XpPopUp& popUpXp)
 {
     const std::vector<engine::Vec2> symbols = positionsOf(V::expId);
-    DataCenter::sharedCenter()->addXp(experienceOf(symbols.size()));
+    DataCenter::sharedCenter()->addXp(experienceOf(symbols.size(), expBonus));
     for (const engine::Vec2& at : symbols) {
         popUpXp(at);
         observer->onGetXP(at, kXpTarget);
@@ -116,10 +117,10 @@ float creditPuzzlePieces(SlotMachineObserver* observer, const Result& result, co
 // Reports the features to the observer (and, with an observer, pays the experience and puzzle pieces),
 // then credits the line win times the multiplier the spin was charged for, announces it, and returns the
 // time until the spin-over call, without the pause before it. Without an observer only the chips are
-// credited.
+// credited. expBonus is the experience of one experience symbol at the bet the spin was staked at.
 template <MachineView V>
 float presentResult(SlotMachineObserver* observer, SpinResult<typename V::Math>& result, int spinType,
-                    int multiplier, const ItemPositions& positionsOf, const XpPopUp& popUpXp)
+                    int multiplier, int64_t expBonus, const ItemPositions& positionsOf, const XpPopUp& popUpXp)
 {
     float delay = 0.0f;
     const bool featureTimeCounts = !V::featureTimeOnlyWithoutWin || result.totalWin == 0;
@@ -149,7 +150,7 @@ float presentResult(SlotMachineObserver* observer, SpinResult<typename V::Math>&
             delay += featureTimeCounts ? V::bonusTime : 0.0f;
         }
         if (result.exp != 0) {
-            delay += detail::creditExperience<V>(observer, positionsOf, popUpXp);
+            delay += detail::creditExperience<V>(observer, expBonus, positionsOf, popUpXp);
         }
         if constexpr (V::Math::spendsPuzzleTokens) {
             if (result.pw != 0 || result.pm != 0) {
@@ -178,11 +179,12 @@ float presentResult(SlotMachineObserver* observer, SpinResult<typename V::Math>&
 // charged multiplier) and, as the presentation would with an observer, the experience of its experience
 // symbols, at once and without any report.
 template <MachineView V>
-void creditUnpresentedSpin(bool observed, const SpinResult<typename V::Math>& result, int multiplier)
+void creditUnpresentedSpin(bool observed, const SpinResult<typename V::Math>& result, int multiplier,
+                           int64_t expBonus)
 {
     DataCenter* data = DataCenter::sharedCenter();
     if (observed && result.exp != 0) {
-        data->addXp(detail::experienceOf(detail::cellsOf(result.window, V::expId).size()));
+        data->addXp(detail::experienceOf(detail::cellsOf(result.window, V::expId).size(), expBonus));
     }
     const int64_t payout = detail::payoutOf(result.totalWin, multiplier);
     data->addChips(payout);

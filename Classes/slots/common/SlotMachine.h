@@ -48,7 +48,7 @@ public:
     ~SlotMachine() override
     {
         if (spinning == 1) {
-            creditUnpresentedSpin<V>(observer != nullptr, result, chargedMultiplier);
+            creditUnpresentedSpin<V>(observer != nullptr, result, chargedMultiplier, stakedExpBonus);
         }
     }
 
@@ -174,7 +174,8 @@ public:
     {
         spinning = 0;
         const float delay = presentResult<V>(
-            observer, result, spinType, chargedMultiplier, [this](int id) { return _getSpecialSlotItem(id); },
+            observer, result, spinType, chargedMultiplier, stakedExpBonus,
+            [this](int id) { return _getSpecialSlotItem(id); },
             [this](const engine::Vec2& at) { _popUpExperience(at); });
         runAction(engine::Sequence::create(engine::DelayTime::create(delay + kSpinOverPause),
                                            engine::CallFunc::create([this] { _onSpinOver(); })));
@@ -279,6 +280,9 @@ public:
     int spinning = 0;
     // The booster multiplier the current spin paid for; its win is multiplied by it.
     int chargedMultiplier = 1;
+    // The experience of one experience symbol at the bet of the current spin, taken when it began: a bet
+    // changed while the reels turn does not change what this spin's symbols give.
+    int64_t stakedExpBonus = 0;
 
 private:
     static constexpr const char* kCircleSheet = "qv/gfx/cicle.plist";
@@ -299,6 +303,7 @@ private:
         spinType = type;
         lineBet = perLineBet;
         chargedMultiplier = multiplier;
+        stakedExpBonus = DataCenter::sharedCenter()->getExpBonus();
         spinning = 1;
         result.totalPayout = 0;
         result.winCounter = 0;

@@ -1,0 +1,3 @@
+#include "Game4.h"
+
+template class MachineScene<Game4, Game4Row>;
