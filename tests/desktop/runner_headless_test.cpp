@@ -1,5 +1,5 @@
-// The built runner, started as scripts/run starts it: headless on a machine without display, it plays the
-// first scene and writes the screenshots it was asked for.
+// The built runner, started as scripts/run starts it: headless on a machine without display, it plays the game
+// from its start-up scene, takes the scripted taps and back keys, and writes the screenshots it was asked for.
 #include "engine/service_test_support.h"
 
 #include "render_gl/png_file.h"
@@ -26,15 +26,20 @@ namespace {
 class RunnerHeadlessTest : public ::testing::Test {
 protected:
     // The runner's exit status; its data folder is a temporary one, no display is offered, the game's server
-    // settings are those of the arguments alone, and what it logs goes to logFile().
+    // settings are those of the arguments alone, its draws are seeded with `seed` when that is set, and what it
+    // logs goes to logFile().
     int run(const std::vector<std::string>& arguments)
     {
         std::vector<std::string> environment = {"XDG_DATA_HOME=" + folder.path() + "data", "HOME=" + folder.path()};
+        if (!seed.empty()) {
+            environment.push_back("GAME_SEED=" + seed);
+        }
         for (char** variable = environ; *variable != nullptr; ++variable) {
             const std::string entry = *variable;
             const bool replaced = entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
                                   entry.rfind("XDG_DATA_HOME=", 0) == 0 || entry.rfind("HOME=", 0) == 0 ||
-                                  entry.rfind("GREVO_CONFIG_URL=", 0) == 0 || entry.rfind("GREVO_ASSET_URL=", 0) == 0;
+                                  entry.rfind("GREVO_CONFIG_URL=", 0) == 0 || entry.rfind("GREVO_ASSET_URL=", 0) == 0 ||
+                                  entry.rfind("GAME_SEED=", 0) == 0;
             if (!replaced) {
                 environment.push_back(entry);
             }
@@ -87,7 +92,27 @@ protected:
         return std::any_of(lines.begin(), lines.end(), [&start](const std::string& line) { return line.rfind(start, 0) == 0; });
     }
 
+    // The settings store of the game's data folder, as the next start will find it.
+    engine::SettingsStore* savedStore()
+    {
+        engine::SettingsStore* store = engine::SettingsStore::getInstance();
+        store->open(folder.path() + "data/grevo-slots/settings/");
+        return store;
+    }
+    // The last ">>info saved:" line of the run: the balances the game held when it last saved them.
+    std::string lastSave() const
+    {
+        std::string last;
+        for (const std::string& line : logLines()) {
+            if (line.rfind(">>info saved:", 0) == 0) {
+                last = line;
+            }
+        }
+        return last;
+    }
+
     service_test::TempFolder folder;
+    std::string seed;
 };
 
 TEST_F(RunnerHeadlessTest, WritesAScreenshotOfTheFirstSceneAndEndsCleanly)
@@ -166,6 +191,73 @@ TEST_F(RunnerHeadlessTest, ATapOnTheSpinButtonOfTheFirstMachineSceneSpinsAndWins
     engine::SettingsStore* store = engine::SettingsStore::getInstance();
     store->open(folder.path() + "data/grevo-slots/settings/");
     EXPECT_GT(std::stoll(store->getStringForKey("chips", "0")), 3000);
+}
+
+// The whole road on a screen wide enough to show the first five cards of the lobby: the start-up, the lobby,
+// machine 4, a spin, home, the lobby, machine 1 and the back key, with a screenshot at each step; the next
+// start finds the balances the game saved at the end.
+TEST_F(RunnerHeadlessTest, TheWholeRoadFromTheStartUpThroughTwoMachinesToTheBackKeyKeepsTheBalances)
+{
+    {
+        engine::SettingsStore* store = savedStore();
+        // Level 15 opens machine 4; the timed bonus is ready.
+        store->setStringForKey("chips", "50000");
+        store->setStringForKey("gems", "10");
+        store->setStringForKey("exp", "180000");
+        store->setStringForKey("time", "0");
+        ASSERT_TRUE(store->flush());
+    }
+    // The first spin of machine 4 with these draws pays no bonus game and no big win.
+    seed = "7";
+    std::filesystem::create_directories(GAME_RUNNER_SHOT_DIR);
+    const auto shot = [](const char* name) { return std::string(GAME_RUNNER_SHOT_DIR) + "/road-" + name + ".png"; };
+    // 2560 x 640 pixels: the layout's offset is 800, the lobby's strip starts at the screen's left edge.
+    // Window pixels, y down: machine 4's card button (2110, 426), machine 1's (350, 426); the spin button
+    // (1667.5, 547.5); the home button (881, 46.5).
+    ASSERT_EQ(run({"--headless", "--size", "2560x640",
+                   "--shot", "0.1:" + shot("1-start-up"),
+                   "--shot", "1.5:" + shot("2-lobby"),
+                   "--tap", "1.6:2110,426",
+                   "--shot", "3.2:" + shot("3-machine-4"),
+                   "--tap", "3.3:1667.5,547.5",
+                   "--shot", "8:" + shot("4-spun"),
+                   "--tap", "8.5:881,46.5",
+                   "--shot", "9.5:" + shot("5-lobby-again"),
+                   "--tap", "9.6:350,426",
+                   "--shot", "11.5:" + shot("6-machine-1"),
+                   "--back", "12"}),
+              0);
+    for (const char* line : {"bg factor:", "tap game:4", "tap game:1", ">>onKeyReleased:1"}) {
+        EXPECT_TRUE(logged(line)) << line;
+    }
+    std::vector<render_gl::RgbImage> pictures;
+    for (const char* name : {"1-start-up", "2-lobby", "3-machine-4", "4-spun", "5-lobby-again", "6-machine-1"}) {
+        const std::optional<render_gl::RgbImage> picture = render_gl::readPng(shot(name));
+        ASSERT_TRUE(picture.has_value()) << name;
+        EXPECT_EQ(picture->width, 2560);
+        pictures.push_back(*picture);
+    }
+    EXPECT_NE(pictures[1].pixels, pictures[2].pixels) << "the machine replaced the lobby";
+    EXPECT_NE(pictures[2].pixels, pictures[3].pixels) << "the spin changed the reels";
+    EXPECT_NE(pictures[4].pixels, pictures[5].pixels) << "machine 1 replaced the lobby";
+
+    const std::string savedAtTheEnd = lastSave();
+    engine::SettingsStore* store = savedStore();
+    const std::string chips = store->getStringForKey("chips", "");
+    const std::string gems = store->getStringForKey("gems", "");
+    const std::string xp = store->getStringForKey("exp", "");
+    EXPECT_NE(chips, "50000") << "the spin was paid for";
+    EXPECT_EQ(savedAtTheEnd.rfind(">>info saved:chips:" + chips + ", gems:" + gems + ", exp:" + xp + ",", 0), 0u)
+        << savedAtTheEnd;
+
+    // The next start: collecting the lobby's bonus of 600 (level 15) saves the balances it started from.
+    ASSERT_EQ(run({"--headless", "--size", "2560x640", "--tap", "2:1283,590.5", "--seconds", "3"}), 0);
+    const std::string afterRestart = lastSave();
+    EXPECT_EQ(afterRestart.rfind(">>info saved:chips:" + std::to_string(std::stoll(chips) + 600) + ", gems:" + gems +
+                                     ", exp:" + xp + ",",
+                                 0),
+              0u)
+        << afterRestart;
 }
 
 TEST_F(RunnerHeadlessTest, ABadCommandLineStopsBeforeTheGameStarts)
