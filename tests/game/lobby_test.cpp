@@ -253,7 +253,7 @@ TEST_F(LobbyTest, TheBonusTimerCountsAnHourFromTheLastCollection)
         EXPECT_EQ(lobby->timerBar->getPercentage(), 0.0f);
         EXPECT_EQ(lobby->timerLabel->getString(), "00:00:00");
 
-        const double tick = secondsUntil([lobby, &c] {
+        const double tick = secondsUntil([lobby] {
             return lobby->bonusButton->isEnabled() || lobby->timerLabel->getString() != "00:00:00" ||
                    lobby->timerBar->getPercentage() != 0.0f;
         }, 1.5);
