@@ -239,12 +239,15 @@ public final class HostBridgeTest {
         check(HostTestHooks.takeLogLinesWith("counts as none").length == 2, "the broken frame times are logged");
     }
 
-    // Offline the configuration request fails at once: the start-up scene has handed over to the lobby's
-    // preloader, which opens the lobby once it has read the lobby's pictures.
+    // Offline the configuration request fails at once: the start-up scene hands over to the lobby's preloader
+    // (unless it already has), which opens the lobby once it has read the lobby's pictures.
     private static void theFirstSceneMovesOnToTheLobby() throws Exception {
         List<String> shown = framesUntilShowing("LobbyGrevo");
         List<String> scenes = new ArrayList<>(shown);
         scenes.removeIf("transition"::equals);
+        if (!scenes.isEmpty() && scenes.get(0).equals("LoadingCFG")) {
+            scenes.remove(0);
+        }
         check(scenes.equals(Arrays.asList("LoadingGrevo", "LobbyGrevo")),
             "the lobby's preloader, then the lobby " + shown);
     }
