@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <optional>
 #include <ostream>
-#include <regex>
 #include <set>
 
 namespace assetstest {
@@ -51,6 +50,14 @@ public:
     BuiltInAssetServer(const BuiltInAssetServer&) = delete;
     BuiltInAssetServer& operator=(const BuiltInAssetServer&) = delete;
 };
+
+// One to three digits followed by a percent sign.
+bool isWholePercent(const std::string& text)
+{
+    const std::size_t digits = text.size() - 1;
+    return text.size() >= 2 && digits <= 3 && text.back() == '%' &&
+           std::all_of(text.begin(), text.end() - 1, [](char c) { return c >= '0' && c <= '9'; });
+}
 
 bool listedOnce(const std::vector<std::string>& paths)
 {
@@ -283,7 +290,7 @@ TEST_F(PackSceneTest, TheDownloadPercentageCountsUpOnTheMainLoopInTheLabel)
     ASSERT_GE(shown.size(), 3u);
     std::vector<int> percents;
     for (const std::string& text : shown) {
-        EXPECT_TRUE(std::regex_match(text, std::regex("[0-9]{1,3}%"))) << text;
+        EXPECT_TRUE(isWholePercent(text)) << text;
         percents.push_back(std::stoi(text));
     }
     EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
