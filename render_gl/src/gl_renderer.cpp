@@ -4,6 +4,7 @@
 #include "segment_mesh.h"
 #include "shader_program.h"
 #include "system_font_atlas.h"
+#include "texture_atlas.h"
 #include "texture_slot.h"
 #include "vertex_color.h"
 
@@ -22,6 +23,9 @@ namespace {
 
 // Quads per draw call: their 4 corners each must stay within 16-bit indices.
 constexpr std::size_t kQuadsPerDraw = 16384;
+// The vertex buffer's fixed size: one draw call of the most quads.
+constexpr std::size_t kRingVertices = kQuadsPerDraw * 4;
+constexpr auto kRingBytes = static_cast<GLsizeiptr>(kRingVertices * sizeof(Vertex));
 
 // The whole picture, upright: bottom left, bottom right, top right, top left (v downwards from the top).
 constexpr engine::Corners kWholeTexture{engine::Vec2(0, 1), engine::Vec2(1, 1), engine::Vec2(1, 0),
@@ -68,6 +72,7 @@ std::unique_ptr<GLRenderer> GLRenderer::create()
 
 bool GLRenderer::init()
 {
+    atlas_ = std::make_shared<TextureAtlas>();
     program_ = buildSpriteProgram();
     if (program_ == 0) {
         engine::log("GLRenderer: no GL program, nothing can be drawn");
@@ -77,6 +82,8 @@ bool GLRenderer::init()
     textureLocation_ = glGetUniformLocation(program_, "u_texture");
 
     glGenBuffers(1, &vertexBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, kRingBytes, nullptr, GL_STREAM_DRAW);
     glGenBuffers(1, &quadIndexBuffer_);
     std::vector<GLushort> indices;
     indices.reserve(kQuadsPerDraw * 6);
@@ -107,8 +114,8 @@ bool GLRenderer::init()
 
 GLRenderer::~GLRenderer()
 {
-    // Texture slots made by this renderer no longer touch GL from here on.
-    liveness_.reset();
+    // Texture slots made by this renderer no longer touch GL from here on; the pages go with the atlas.
+    atlas_.reset();
     systemFont_.reset();
     if (contextAbandoned_) {
         return;
@@ -122,7 +129,8 @@ GLRenderer::~GLRenderer()
 void GLRenderer::abandonContext()
 {
     contextAbandoned_ = true;
-    liveness_.reset();
+    atlas_->abandonTextures();
+    atlas_.reset();
     if (systemFont_ != nullptr) {
         systemFont_->abandonTextures();
     }
@@ -140,6 +148,8 @@ void GLRenderer::onBeginFrame()
     pixelsPerPoint_ = view->getScaleY();
     glViewport(0, 0, static_cast<GLsizei>(std::lround(frame.width)), static_cast<GLsizei>(std::lround(frame.height)));
     glDisable(GL_SCISSOR_TEST);
+    scissorWanted_ = false;
+    scissorOn_ = false;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -169,25 +179,34 @@ void GLRenderer::onEndFrame()
     // A scissor left on by a custom command ends with the frame.
     if (!contextAbandoned_) {
         glDisable(GL_SCISSOR_TEST);
+        scissorWanted_ = false;
+        scissorOn_ = false;
     }
 }
 
-bool GLRenderer::useTexture(const engine::Texture* texture)
+bool GLRenderer::useTexture(const engine::Texture* texture, TextureRegion& region)
 {
-    GLuint name = whiteTexture_;
-    if (texture != nullptr) {
-        name = glTextureFor(*texture, liveness_);
-        if (name == 0) {
-            return false;
-        }
-        // An upload binds the new texture.
-        boundTexture_ = 0;
+    region = texture != nullptr ? glRegionFor(*texture, atlas_) : solidRegion();
+    if (region.texture == 0) {
+        return false;
     }
-    if (name != boundTexture_) {
-        glBindTexture(GL_TEXTURE_2D, name);
-        boundTexture_ = name;
-    }
+    // Bound every time, as an upload binds what it uploads into; GL itself skips a binding that stays.
+    glBindTexture(GL_TEXTURE_2D, region.texture);
+    boundTexture_ = region.texture;
     return true;
+}
+
+TextureRegion GLRenderer::solidRegion()
+{
+    // Every texture coordinate maps to one white texel; from the bound page when there is one, so that
+    // solid draws between small pictures keep their texture.
+    TextureRegion solid;
+    solid.scale = engine::Vec2(0.0f, 0.0f);
+    if (!atlas_->whiteTexel(boundTexture_, solid.texture, solid.origin)) {
+        solid.texture = whiteTexture_;
+        solid.origin = engine::Vec2(0.5f, 0.5f);
+    }
+    return solid;
 }
 
 void GLRenderer::useBlend(const engine::BlendFunc& blend)
@@ -204,14 +223,47 @@ void GLRenderer::useBlend(const engine::BlendFunc& blend)
     }
 }
 
+std::size_t GLRenderer::streamVertices(std::size_t first, std::size_t count)
+{
+    // Each run starts on a multiple of 4, where the shared quad indices have a quad's first corner.
+    std::size_t start = (ringCursor_ + 3) / 4 * 4;
+    if (start + count > kRingVertices) {
+        // Orphaning: draws already queued keep the storage they read, and new vertices go into fresh storage.
+        // Of the same size: after storage of another size llvmpipe stores its whole fragment state anew, as
+        // costly as a change of texture.
+        glBufferData(GL_ARRAY_BUFFER, kRingBytes, nullptr, GL_STREAM_DRAW);
+        start = 0;
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(start * sizeof(Vertex)),
+                    static_cast<GLsizeiptr>(count * sizeof(Vertex)), vertices_.data() + first);
+    ringCursor_ = start + count;
+    return start;
+}
+
+void GLRenderer::applyScissor()
+{
+    // Switched only when a draw needs it: one clip often ends where the next starts, with nothing drawn in
+    // between, and llvmpipe stores its whole fragment state anew on each switch.
+    if (scissorWanted_ != scissorOn_) {
+        if (scissorWanted_) {
+            glEnable(GL_SCISSOR_TEST);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        scissorOn_ = scissorWanted_;
+    }
+}
+
 void GLRenderer::flushQuads()
 {
+    applyScissor();
     const std::size_t quads = vertices_.size() / 4;
     for (std::size_t first = 0; first < quads; first += kQuadsPerDraw) {
         const std::size_t count = std::min(kQuadsPerDraw, quads - first);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * 4 * sizeof(Vertex)), vertices_.data() + first * 4,
-                     GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr);
+        const std::size_t start = streamVertices(first * 4, count * 4);
+        const std::size_t firstIndex = start / 4 * 6;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(firstIndex * sizeof(GLushort)));
         ++drawCalls_;
     }
     vertices_.clear();
@@ -219,10 +271,13 @@ void GLRenderer::flushQuads()
 
 void GLRenderer::flushTriangles()
 {
-    if (!vertices_.empty()) {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                     GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    applyScissor();
+    // Whole triangles per draw call, as many as the vertex buffer holds.
+    constexpr std::size_t kTriangleVertices = kRingVertices / 3 * 3;
+    for (std::size_t first = 0; first < vertices_.size(); first += kTriangleVertices) {
+        const std::size_t count = std::min(kTriangleVertices, vertices_.size() - first);
+        const std::size_t start = streamVertices(first, count);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start), static_cast<GLsizei>(count));
         ++drawCalls_;
     }
     vertices_.clear();
@@ -230,13 +285,14 @@ void GLRenderer::flushTriangles()
 
 void GLRenderer::drawQuads(std::span<const engine::QuadCommand> batch)
 {
-    if (!frameReady_ || batch.empty() || !useTexture(batch.front().texture)) {
+    TextureRegion region;
+    if (!frameReady_ || batch.empty() || !useTexture(batch.front().texture, region)) {
         return;
     }
     useBlend(batch.front().blend);
     for (const engine::QuadCommand& quad : batch) {
         for (std::size_t i = 0; i < 4; ++i) {
-            Vertex vertex = cornerVertex(quad.corners[i], quad.depths[i], quad.texCoords[i]);
+            Vertex vertex = cornerVertex(quad.corners[i], quad.depths[i], region.map(quad.texCoords[i]));
             setPremultiplied(vertex, quad.color);
             vertices_.push_back(vertex);
         }
@@ -246,12 +302,13 @@ void GLRenderer::drawQuads(std::span<const engine::QuadCommand> batch)
 
 void GLRenderer::drawColorRect(const engine::ColorRectCommand& command)
 {
-    if (!frameReady_ || !useTexture(nullptr)) {
+    TextureRegion region;
+    if (!frameReady_ || !useTexture(nullptr, region)) {
         return;
     }
     useBlend(command.blend);
     for (std::size_t i = 0; i < 4; ++i) {
-        Vertex vertex = cornerVertex(command.corners[i], command.depths[i], engine::Vec2(0.5f, 0.5f));
+        Vertex vertex = cornerVertex(command.corners[i], command.depths[i], region.origin);
         setPremultiplied(vertex, command.color);
         vertices_.push_back(vertex);
     }
@@ -260,7 +317,8 @@ void GLRenderer::drawColorRect(const engine::ColorRectCommand& command)
 
 void GLRenderer::drawSegments(const engine::SegmentsCommand& command)
 {
-    if (!frameReady_ || command.segments.empty() || !useTexture(nullptr)) {
+    TextureRegion region;
+    if (!frameReady_ || command.segments.empty() || !useTexture(nullptr, region)) {
         return;
     }
     useBlend(command.blend);
@@ -269,8 +327,8 @@ void GLRenderer::drawSegments(const engine::SegmentsCommand& command)
         const engine::Color4B color(toByte(segment.color.r), toByte(segment.color.g), toByte(segment.color.b),
                                     toByte(segment.color.a * opacity));
         Vertex colored;
-        colored.u = 0.5f;
-        colored.v = 0.5f;
+        colored.u = region.origin.x;
+        colored.v = region.origin.y;
         setPremultiplied(colored, color);
         appendSegmentTriangles(segment, command.transform, colored, vertices_);
     }
@@ -286,13 +344,14 @@ void GLRenderer::drawLabel(const engine::LabelCommand& command)
         drawSystemFontLabel(command);
         return;
     }
-    if (!useTexture(command.texture)) {
+    TextureRegion region;
+    if (!useTexture(command.texture, region)) {
         return;
     }
     useBlend(command.blend);
     for (const engine::GlyphQuad& glyph : command.glyphs) {
         for (std::size_t i = 0; i < 4; ++i) {
-            Vertex vertex = mappedVertex(command.transform, glyph.corners[i], glyph.texCoords[i]);
+            Vertex vertex = mappedVertex(command.transform, glyph.corners[i], region.map(glyph.texCoords[i]));
             setPremultiplied(vertex, command.color);
             vertices_.push_back(vertex);
         }
@@ -335,13 +394,15 @@ void GLRenderer::drawSystemFontLabel(const engine::LabelCommand& command)
 
 void GLRenderer::drawParticles(const engine::ParticleBatchCommand& command)
 {
-    if (!frameReady_ || command.particles.empty() || command.texture == nullptr || !useTexture(command.texture)) {
+    TextureRegion region;
+    if (!frameReady_ || command.particles.empty() || command.texture == nullptr ||
+        !useTexture(command.texture, region)) {
         return;
     }
     useBlend(command.blend);
     for (const engine::ParticleQuad& particle : command.particles) {
         for (std::size_t i = 0; i < 4; ++i) {
-            Vertex vertex = cornerVertex(particle.corners[i], 0.0f, kWholeTexture[i]);
+            Vertex vertex = cornerVertex(particle.corners[i], 0.0f, region.map(kWholeTexture[i]));
             setPremultiplied(vertex, particle.color);
             vertices_.push_back(vertex);
         }
@@ -354,11 +415,7 @@ void GLRenderer::setScissorTestEnabled(bool enabled)
     if (contextAbandoned_) {
         return;
     }
-    if (enabled) {
-        glEnable(GL_SCISSOR_TEST);
-    } else {
-        glDisable(GL_SCISSOR_TEST);
-    }
+    scissorWanted_ = enabled;
 }
 
 void GLRenderer::setScissorRect(int x, int y, int width, int height)
@@ -367,6 +424,15 @@ void GLRenderer::setScissorRect(int x, int y, int width, int height)
         return;
     }
     glScissor(x, y, std::max(width, 0), std::max(height, 0));
+}
+
+void GLRenderer::executeCustom(const engine::CustomCommand& command)
+{
+    // The command finds the scissor that the commands before it asked for.
+    if (frameReady_) {
+        applyScissor();
+    }
+    command.execute();
 }
 
 }  // namespace render_gl

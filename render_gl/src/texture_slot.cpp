@@ -8,22 +8,32 @@ namespace {
 
 class TextureSlot : public engine::TextureAttachment {
 public:
-    TextureSlot(GLuint name, const std::shared_ptr<int>& renderer) : name_(name), renderer_(renderer) {}
+    // A picture of its own texture (pageId 0) or of an atlas page.
+    TextureSlot(const TextureAtlas::Placement& placement, const std::shared_ptr<TextureAtlas>& atlas)
+        : placement_(placement), atlas_(atlas)
+    {
+    }
     ~TextureSlot() override
     {
-        if (!renderer_.expired()) {
-            glDeleteTextures(1, &name_);
+        const std::shared_ptr<TextureAtlas> atlas = atlas_.lock();
+        if (atlas == nullptr) {
+            return;
+        }
+        if (placement_.pageId != 0) {
+            atlas->release(placement_.pageId);
+        } else {
+            glDeleteTextures(1, &placement_.region.texture);
         }
     }
     TextureSlot(const TextureSlot&) = delete;
     TextureSlot& operator=(const TextureSlot&) = delete;
 
-    GLuint name() const { return name_; }
-    bool madeBy(const std::shared_ptr<int>& renderer) const { return renderer_.lock() == renderer; }
+    const TextureRegion& region() const { return placement_.region; }
+    bool madeFor(const std::shared_ptr<TextureAtlas>& atlas) const { return atlas_.lock() == atlas; }
 
 private:
-    GLuint name_;
-    std::weak_ptr<int> renderer_;
+    TextureAtlas::Placement placement_;
+    std::weak_ptr<TextureAtlas> atlas_;
 };
 
 GLuint upload(const engine::Texture& texture)
@@ -50,22 +60,27 @@ GLuint upload(const engine::Texture& texture)
 
 }  // namespace
 
-GLuint glTextureFor(const engine::Texture& texture, const std::shared_ptr<int>& renderer)
+TextureRegion glRegionFor(const engine::Texture& texture, const std::shared_ptr<TextureAtlas>& atlas)
 {
     if (texture.getWidth() <= 0 || texture.getHeight() <= 0) {
-        return 0;
+        return TextureRegion{};
     }
     auto* slot = dynamic_cast<TextureSlot*>(texture.getAttachment());
-    if (slot != nullptr && slot->madeBy(renderer)) {
-        return slot->name();
+    if (slot != nullptr && slot->madeFor(atlas)) {
+        return slot->region();
+    }
+    TextureAtlas::Placement placement;
+    if (!atlas->place(texture.getWidth(), texture.getHeight(), texture.getPixels().data(), placement)) {
+        placement = TextureAtlas::Placement{};
+        placement.region.texture = upload(texture);
     }
     // Commands carry textures as const; the slot is the renderer's part of a texture that the engine owns as
     // a mutable object.
     auto& owner = const_cast<engine::Texture&>(texture);
-    auto fresh = std::make_unique<TextureSlot>(upload(texture), renderer);
-    const GLuint name = fresh->name();
+    auto fresh = std::make_unique<TextureSlot>(placement, atlas);
+    const TextureRegion region = fresh->region();
     owner.setAttachment(std::move(fresh));
-    return name;
+    return region;
 }
 
 }  // namespace render_gl

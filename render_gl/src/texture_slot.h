@@ -1,17 +1,19 @@
-// The GL texture of an engine texture, kept in the texture's renderer slot.
+// Where an engine texture lives in GL, kept in the texture's renderer slot.
 #pragma once
 
-#include "engine/texture.h"
+#include "texture_atlas.h"
 
-#include <GLES2/gl2.h>
+#include "engine/texture.h"
 
 #include <memory>
 
 namespace render_gl {
 
-// The GL name of the texture for the renderer whose liveness token is given: uploaded from the texture's
-// premultiplied pixels on first use (or when another renderer made the slot). 0 when the texture has no
-// pixels. The slot deletes its GL texture with the engine texture, while that renderer still lives.
-GLuint glTextureFor(const engine::Texture& texture, const std::shared_ptr<int>& renderer);
+// The GL region of the texture for the renderer that owns the given atlas: uploaded from the texture's
+// premultiplied pixels on first use (or when another renderer made the slot), into a page of the atlas
+// when it is small enough, else into a texture of its own. A region without a texture when the texture
+// has no pixels. The slot frees its GL part with the engine texture, while that renderer still lives.
+// An upload binds whatever it uploads into.
+TextureRegion glRegionFor(const engine::Texture& texture, const std::shared_ptr<TextureAtlas>& atlas);
 
 }  // namespace render_gl

@@ -12,6 +12,7 @@
 #include "engine/particle_system.h"
 #include "engine/sprite.h"
 #include "engine/sprite_batch_node.h"
+#include "engine/texture_cache.h"
 #include "engine/testing/headless.h"
 
 namespace {
@@ -246,6 +247,54 @@ TEST_F(GLTest, QuadsOfOneTextureAndBlendGoOutInOneDrawCall)
             x += 12;
         }
     }
+}
+
+TEST_F(GLTest, SmallPicturesScaledUpShowOnlyTheirOwnEdges)
+{
+    // Small pictures share a GL page: at their edges, linear filtering must read their own edge texels, not
+    // a neighbour's.
+    ASSERT_TRUE(startSurface(64, 64, 64, 64));
+    writePicture("red.png", Picture(8, 8, {255, 0, 0, 255}));
+    writePicture("blue.png", Picture(8, 8, {0, 0, 255, 255}));
+    engine::Scene* scene = startScene();
+    addSprite(scene, "red.png", {16, 32})->setScale(4.0f);
+    addSprite(scene, "blue.png", {48, 32})->setScale(4.0f);
+
+    const render_gl::RgbImage frame = drawFrame();
+    const struct {
+        float centreX;
+        Color3B color;
+    } sprites[] = {{16, kRed}, {48, kBlue}};
+    for (const auto& sprite : sprites) {
+        for (const Vec2& edge : {Vec2(sprite.centreX - 15.5f, 32), Vec2(sprite.centreX + 15.5f, 32),
+                                 Vec2(sprite.centreX, 16.5f), Vec2(sprite.centreX, 47.5f)}) {
+            EXPECT_TRUE(colorNear(pixelAt(frame, edge), sprite.color)) << edge.x << ", " << edge.y;
+        }
+    }
+}
+
+TEST_F(GLTest, APictureAndTheSolidsDrawAfterTheLastPictureOfTheirPageIsGone)
+{
+    ASSERT_TRUE(startSurface(64, 64, 64, 64));
+    writePicture("a.png", Picture(8, 8, {255, 0, 0, 255}));
+    engine::Scene* scene = startScene();
+    engine::Sprite* sprite = addSprite(scene, "a.png", {16, 32});
+    engine::LayerColor* layer = engine::LayerColor::create(Color4B(0, 255, 0, 255), 8, 8);
+    layer->setPosition(44, 28);
+    scene->addChild(layer);
+    render_gl::RgbImage frame = drawFrame();
+    EXPECT_TRUE(colorNear(pixelAt(frame, {16, 32}), kRed));
+    EXPECT_TRUE(colorNear(pixelAt(frame, {48, 32}), kGreen));
+
+    // The picture goes with its texture; a new one under the same name is uploaded afresh.
+    sprite->removeFromParent();
+    engine::TextureCache::getInstance()->removeAllTextures();
+    drawFrame();
+    writePicture("a.png", Picture(8, 8, {0, 0, 255, 255}));
+    addSprite(scene, "a.png", {16, 32});
+    frame = drawFrame();
+    EXPECT_TRUE(colorNear(pixelAt(frame, {16, 32}), kBlue));
+    EXPECT_TRUE(colorNear(pixelAt(frame, {48, 32}), kGreen));
 }
 
 TEST_F(GLTest, ASpriteBatchDrawsItsChildrenInOneCallAtItsPlaceInTheOrder)

@@ -13,6 +13,8 @@
 namespace render_gl {
 
 class SystemFontAtlas;
+class TextureAtlas;
+struct TextureRegion;
 
 // One vertex of everything the renderer draws: a point in design space with its depth, a texture coordinate
 // and a colour with premultiplied alpha (textures hold premultiplied pixels too).
@@ -31,9 +33,9 @@ struct Vertex {
 // Each frame covers the GL view's frame size in pixels: it is cleared to black, and the design area is drawn
 // into the view's viewport, in perspective for nodes an orbit turn gives depth. Commands are drawn as they
 // run, so a custom command finds everything queued before it drawn, and its scissor calls apply to what
-// follows. Engine textures are uploaded on first use into their renderer slot; system-font labels get
-// their characters from DejaVu Sans Mono. Needs a current GL ES 2 context for its whole life, on the main
-// loop.
+// follows (the test itself is switched at the next draw or custom command). Engine textures are uploaded on
+// first use into their renderer slot, small ones into shared pages; system-font labels get their
+// characters from DejaVu Sans Mono. Needs a current GL ES 2 context for its whole life, on the main loop.
 class GLRenderer : public engine::Renderer {
 public:
     // Null, with a log line, when the shaders cannot be built in the current context.
@@ -59,15 +61,23 @@ protected:
     void drawSegments(const engine::SegmentsCommand& command) override;
     void drawLabel(const engine::LabelCommand& command) override;
     void drawParticles(const engine::ParticleBatchCommand& command) override;
+    void executeCustom(const engine::CustomCommand& command) override;
 
 private:
     GLRenderer() = default;
     bool init();
-    // Binds the texture (white for none); false when it has no pixels to show.
-    bool useTexture(const engine::Texture* texture);
+    // Binds the texture (white for none) and gives where its picture lies in what is bound; false when it
+    // has no pixels to show.
+    bool useTexture(const engine::Texture* texture, TextureRegion& region);
+    // White for solid draws: a texel of the bound atlas page when there is one.
+    TextureRegion solidRegion();
     void useBlend(const engine::BlendFunc& blend);
     // A label without a font texture: the built-in face, rasterised for its size on screen.
     void drawSystemFontLabel(const engine::LabelCommand& command);
+    // Copies count of vertices_ from first on into the vertex buffer; gives the buffer index of the first.
+    std::size_t streamVertices(std::size_t first, std::size_t count);
+    // Switches the scissor test as last asked for, before a draw.
+    void applyScissor();
     // Draws vertices_ as quads of four corners each (bottom left, bottom right, top right, top left).
     void flushQuads();
     // Draws vertices_ as a list of triangles.
@@ -82,16 +92,20 @@ private:
     GLuint program_ = 0;
     GLint projectionLocation_ = -1;
     GLint textureLocation_ = -1;
+    // Of a fixed size, filled onwards from ringCursor_ (a vertex index) and orphaned when full.
     GLuint vertexBuffer_ = 0;
+    std::size_t ringCursor_ = 0;
     GLuint quadIndexBuffer_ = 0;
     GLuint whiteTexture_ = 0;
     GLuint boundTexture_ = 0;
+    bool scissorWanted_ = false;
+    bool scissorOn_ = false;
     engine::BlendFunc blend_;
     std::vector<Vertex> vertices_;
     std::size_t drawCalls_ = 0;
-    // Texture slots hold this weakly: they delete their GL texture only while the renderer (and so its
-    // context) lives, and a slot made by another renderer is uploaded anew.
-    std::shared_ptr<int> liveness_ = std::make_shared<int>(0);
+    // Texture slots hold this weakly: they free their GL part only while the renderer (and so its context)
+    // lives, and a slot made by another renderer is uploaded anew.
+    std::shared_ptr<TextureAtlas> atlas_;
 };
 
 }  // namespace render_gl

@@ -1,0 +1,170 @@
+#include "texture_atlas.h"
+
+#include "engine/log.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace render_gl {
+
+namespace {
+
+// Pages of 4 MB: room for a machine's buttons, icons, glyph sheets and particles in one or two.
+constexpr int kPageSize = 1024;
+// The copy of edge texels around each picture.
+constexpr int kFrame = 1;
+// The white block: one texel inside its frame.
+constexpr int kWhiteSize = 1;
+
+// The picture with its edge texels repeated once all around.
+std::vector<std::uint8_t> framed(int width, int height, const std::uint8_t* pixels)
+{
+    const int framedWidth = width + 2 * kFrame;
+    const int framedHeight = height + 2 * kFrame;
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(framedWidth) * static_cast<std::size_t>(framedHeight) * 4);
+    for (int y = 0; y < framedHeight; ++y) {
+        const int sourceY = std::clamp(y - kFrame, 0, height - 1);
+        for (int x = 0; x < framedWidth; ++x) {
+            const int sourceX = std::clamp(x - kFrame, 0, width - 1);
+            const std::uint8_t* from = pixels + (static_cast<std::size_t>(sourceY) * width + sourceX) * 4;
+            std::copy(from, from + 4, out.begin() + (static_cast<std::ptrdiff_t>(y) * framedWidth + x) * 4);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TextureAtlas::~TextureAtlas()
+{
+    for (const std::unique_ptr<Page>& page : pages_) {
+        glDeleteTextures(1, &page->texture);
+    }
+}
+
+engine::Vec2 TextureAtlas::texCoordOf(float x, float y)
+{
+    return engine::Vec2(x / static_cast<float>(kPageSize), y / static_cast<float>(kPageSize));
+}
+
+TextureAtlas::Page* TextureAtlas::makePage()
+{
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    if (largest < kPageSize) {
+        return nullptr;
+    }
+    auto page = std::make_unique<Page>();
+    page->id = nextPageId_++;
+    glGenTextures(1, &page->texture);
+    glBindTexture(GL_TEXTURE_2D, page->texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kPageSize, kPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    int x = 0;
+    int y = 0;
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    const std::vector<std::uint8_t> whiteBlock = framed(kWhiteSize, kWhiteSize, white);
+    reserve(*page, kWhiteSize + 2 * kFrame, kWhiteSize + 2 * kFrame, x, y);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, kWhiteSize + 2 * kFrame, kWhiteSize + 2 * kFrame, GL_RGBA,
+                    GL_UNSIGNED_BYTE, whiteBlock.data());
+    if (glGetError() != GL_NO_ERROR) {
+        engine::log("GLRenderer: a texture page of %d x %d cannot be made", kPageSize, kPageSize);
+        glDeleteTextures(1, &page->texture);
+        return nullptr;
+    }
+    pages_.push_back(std::move(page));
+    return pages_.back().get();
+}
+
+bool TextureAtlas::reserve(Page& page, int width, int height, int& x, int& y)
+{
+    // The lowest shelf that fits keeps tall shelves for tall pictures.
+    Shelf* best = nullptr;
+    for (Shelf& shelf : page.shelves) {
+        if (shelf.height >= height && shelf.right + width <= kPageSize &&
+            (best == nullptr || shelf.height < best->height)) {
+            best = &shelf;
+        }
+    }
+    if (best == nullptr) {
+        if (page.shelvesBottom + height > kPageSize) {
+            return false;
+        }
+        page.shelves.push_back(Shelf{page.shelvesBottom, height, 0});
+        page.shelvesBottom += height;
+        best = &page.shelves.back();
+    }
+    x = best->right;
+    y = best->top;
+    best->right += width;
+    return true;
+}
+
+bool TextureAtlas::place(int width, int height, const std::uint8_t* pixels, Placement& placement)
+{
+    if (width <= 0 || height <= 0 || width > kLargestPacked || height > kLargestPacked) {
+        return false;
+    }
+    const int framedWidth = width + 2 * kFrame;
+    const int framedHeight = height + 2 * kFrame;
+    Page* page = nullptr;
+    int x = 0;
+    int y = 0;
+    for (const std::unique_ptr<Page>& candidate : pages_) {
+        if (reserve(*candidate, framedWidth, framedHeight, x, y)) {
+            page = candidate.get();
+            break;
+        }
+    }
+    if (page == nullptr) {
+        page = makePage();
+        if (page == nullptr || !reserve(*page, framedWidth, framedHeight, x, y)) {
+            return false;
+        }
+    }
+    const std::vector<std::uint8_t> picture = framed(width, height, pixels);
+    glBindTexture(GL_TEXTURE_2D, page->texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, framedWidth, framedHeight, GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
+    ++page->pictures;
+    placement.pageId = page->id;
+    placement.region.texture = page->texture;
+    placement.region.origin = texCoordOf(static_cast<float>(x + kFrame), static_cast<float>(y + kFrame));
+    placement.region.scale = texCoordOf(static_cast<float>(width), static_cast<float>(height));
+    return true;
+}
+
+void TextureAtlas::release(std::uint32_t pageId)
+{
+    const auto found = std::find_if(pages_.begin(), pages_.end(),
+                                    [pageId](const std::unique_ptr<Page>& page) { return page->id == pageId; });
+    if (found == pages_.end()) {
+        return;
+    }
+    Page& page = **found;
+    if (--page.pictures == 0) {
+        glDeleteTextures(1, &page.texture);
+        pages_.erase(found);
+    }
+}
+
+bool TextureAtlas::whiteTexel(GLuint preferred, GLuint& texture, engine::Vec2& texCoord)
+{
+    const auto found = std::find_if(pages_.begin(), pages_.end(), [preferred](const std::unique_ptr<Page>& page) {
+        return page->texture == preferred;
+    });
+    const Page* page = found != pages_.end() ? found->get() : (pages_.empty() ? makePage() : pages_.front().get());
+    if (page == nullptr) {
+        return false;
+    }
+    texture = page->texture;
+    // Every page starts with the white block; its centre reads white through any filtering.
+    texCoord = texCoordOf(kFrame + 0.5f * kWhiteSize, kFrame + 0.5f * kWhiteSize);
+    return true;
+}
+
+}  // namespace render_gl
