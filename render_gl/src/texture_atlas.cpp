@@ -106,11 +106,14 @@ bool TextureAtlas::reserve(Page& page, int width, int height, int& x, int& y)
 
 bool TextureAtlas::place(int width, int height, const std::uint8_t* pixels, Placement& placement)
 {
-    if (width <= 0 || height <= 0 || width > kLargestPacked || height > kLargestPacked) {
-        return false;
-    }
     const int framedWidth = width + 2 * kFrame;
     const int framedHeight = height + 2 * kFrame;
+    // Larger pictures would leave too little room for the many small ones a page is for.
+    const bool fits = framedWidth <= kPageSize && framedHeight <= kPageSize &&
+                      static_cast<long>(width) * height <= static_cast<long>(kPageSize) * kPageSize / 4;
+    if (width <= 0 || height <= 0 || !fits) {
+        return false;
+    }
     Page* page = nullptr;
     int x = 0;
     int y = 0;

@@ -32,9 +32,6 @@ struct TextureRegion {
 // not reused inside a page: a page goes when the last picture in it goes.
 class TextureAtlas {
 public:
-    // Pictures up to this size on each side are packed; larger ones get a texture of their own.
-    static constexpr int kLargestPacked = 256;
-
     TextureAtlas() = default;
     ~TextureAtlas();
     TextureAtlas(const TextureAtlas&) = delete;
@@ -45,8 +42,8 @@ public:
         // The page it is on, for release().
         std::uint32_t pageId = 0;
     };
-    // Uploads premultiplied RGBA pixels (top row first) into a page; false when the picture is too large or
-    // no page can be made. Binds the page.
+    // Uploads premultiplied RGBA pixels (top row first) into a page; false when the picture takes more than
+    // a quarter of a page (it gets a texture of its own) or no page can be made. Binds the page.
     bool place(int width, int height, const std::uint8_t* pixels, Placement& placement);
     // The picture placed on that page is gone.
     void release(std::uint32_t pageId);
