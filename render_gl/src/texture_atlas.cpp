@@ -9,8 +9,10 @@ namespace render_gl {
 
 namespace {
 
-// Pages of 4 MB: room for a machine's buttons, icons, glyph sheets and particles in one or two.
-constexpr int kPageSize = 1024;
+// Pages of 8 MB: room for the pictures of a machine's screen but its backgrounds and symbol sheets. Wide,
+// so that a row holds two of the bars and panels that span a screen.
+constexpr int kPageWidth = 2048;
+constexpr int kPageHeight = 1024;
 // The copy of edge texels around each picture.
 constexpr int kFrame = 1;
 // The white block: one texel inside its frame.
@@ -44,14 +46,14 @@ TextureAtlas::~TextureAtlas()
 
 engine::Vec2 TextureAtlas::texCoordOf(float x, float y)
 {
-    return engine::Vec2(x / static_cast<float>(kPageSize), y / static_cast<float>(kPageSize));
+    return engine::Vec2(x / static_cast<float>(kPageWidth), y / static_cast<float>(kPageHeight));
 }
 
 TextureAtlas::Page* TextureAtlas::makePage()
 {
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    if (largest < kPageSize) {
+    if (largest < kPageWidth) {
         return nullptr;
     }
     auto page = std::make_unique<Page>();
@@ -62,7 +64,7 @@ TextureAtlas::Page* TextureAtlas::makePage()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kPageSize, kPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kPageWidth, kPageHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     int x = 0;
     int y = 0;
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -72,7 +74,7 @@ TextureAtlas::Page* TextureAtlas::makePage()
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, kWhiteSize + 2 * kFrame, kWhiteSize + 2 * kFrame, GL_RGBA,
                     GL_UNSIGNED_BYTE, whiteBlock.data());
     if (glGetError() != GL_NO_ERROR) {
-        engine::log("GLRenderer: a texture page of %d x %d cannot be made", kPageSize, kPageSize);
+        engine::log("GLRenderer: a texture page of %d x %d cannot be made", kPageWidth, kPageHeight);
         glDeleteTextures(1, &page->texture);
         return nullptr;
     }
@@ -85,13 +87,13 @@ bool TextureAtlas::reserve(Page& page, int width, int height, int& x, int& y)
     // The lowest shelf that fits keeps tall shelves for tall pictures.
     Shelf* best = nullptr;
     for (Shelf& shelf : page.shelves) {
-        if (shelf.height >= height && shelf.right + width <= kPageSize &&
+        if (shelf.height >= height && shelf.right + width <= kPageWidth &&
             (best == nullptr || shelf.height < best->height)) {
             best = &shelf;
         }
     }
     if (best == nullptr) {
-        if (page.shelvesBottom + height > kPageSize) {
+        if (page.shelvesBottom + height > kPageHeight) {
             return false;
         }
         page.shelves.push_back(Shelf{page.shelvesBottom, height, 0});
@@ -109,8 +111,8 @@ bool TextureAtlas::place(int width, int height, const std::uint8_t* pixels, Plac
     const int framedWidth = width + 2 * kFrame;
     const int framedHeight = height + 2 * kFrame;
     // Larger pictures would leave too little room for the many small ones a page is for.
-    const bool fits = framedWidth <= kPageSize && framedHeight <= kPageSize &&
-                      static_cast<long>(width) * height <= static_cast<long>(kPageSize) * kPageSize / 4;
+    const bool fits = framedWidth <= kPageWidth && framedHeight <= kPageHeight &&
+                      static_cast<long>(width) * height <= static_cast<long>(kPageWidth) * kPageHeight / 4;
     if (width <= 0 || height <= 0 || !fits) {
         return false;
     }
