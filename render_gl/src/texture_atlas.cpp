@@ -58,6 +58,7 @@ TextureAtlas::Page* TextureAtlas::makePage()
     }
     auto page = std::make_unique<Page>();
     page->id = nextPageId_++;
+    page->free.push_back(Area{0, 0, kPageWidth, kPageHeight});
     glGenTextures(1, &page->texture);
     glBindTexture(GL_TEXTURE_2D, page->texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -84,25 +85,34 @@ TextureAtlas::Page* TextureAtlas::makePage()
 
 bool TextureAtlas::reserve(Page& page, int width, int height, int& x, int& y)
 {
-    // The lowest shelf that fits keeps tall shelves for tall pictures.
-    Shelf* best = nullptr;
-    for (Shelf& shelf : page.shelves) {
-        if (shelf.height >= height && shelf.right + width <= kPageWidth &&
-            (best == nullptr || shelf.height < best->height)) {
-            best = &shelf;
+    // The free rectangle that the picture fills best, so that large rectangles stay for large pictures.
+    auto best = page.free.end();
+    long bestLeft = 0;
+    for (auto area = page.free.begin(); area != page.free.end(); ++area) {
+        const long left = static_cast<long>(area->width) * area->height - static_cast<long>(width) * height;
+        if (area->width >= width && area->height >= height && (best == page.free.end() || left < bestLeft)) {
+            best = area;
+            bestLeft = left;
         }
     }
-    if (best == nullptr) {
-        if (page.shelvesBottom + height > kPageHeight) {
-            return false;
-        }
-        page.shelves.push_back(Shelf{page.shelvesBottom, height, 0});
-        page.shelvesBottom += height;
-        best = &page.shelves.back();
+    if (best == page.free.end()) {
+        return false;
     }
-    x = best->right;
-    y = best->top;
-    best->right += width;
+    const Area taken = *best;
+    page.free.erase(best);
+    x = taken.x;
+    y = taken.y;
+    // The rest is cut in two along the picture's shorter leftover side, which keeps the larger piece whole.
+    const int rightWidth = taken.width - width;
+    const int belowHeight = taken.height - height;
+    const bool cutAcross = rightWidth < belowHeight;
+    const Area right{taken.x + width, taken.y, rightWidth, cutAcross ? height : taken.height};
+    const Area below{taken.x, taken.y + height, cutAcross ? taken.width : width, belowHeight};
+    for (const Area& piece : {right, below}) {
+        if (piece.width > 0 && piece.height > 0) {
+            page.free.push_back(piece);
+        }
+    }
     return true;
 }
 

@@ -56,17 +56,17 @@ public:
     void abandonTextures() { pages_.clear(); }
 
 private:
-    // A row of pictures of at most its height, filled from the left.
-    struct Shelf {
-        int top = 0;
+    struct Area {
+        int x = 0;
+        int y = 0;
+        int width = 0;
         int height = 0;
-        int right = 0;
     };
     struct Page {
         std::uint32_t id = 0;
         GLuint texture = 0;
-        std::vector<Shelf> shelves;
-        int shelvesBottom = 0;
+        // What no picture covers, as rectangles that do not overlap.
+        std::vector<Area> free;
         int pictures = 0;
     };
 
