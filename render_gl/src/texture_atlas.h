@@ -1,4 +1,4 @@
-// Shared GL pages for small engine textures, so that draws of different small pictures keep one GL texture.
+// Shared GL pages for the smaller engine textures, so that draws of different pictures keep one GL texture.
 #pragma once
 
 #include "engine/geometry.h"
@@ -13,6 +13,7 @@ namespace render_gl {
 
 // Where an engine texture's picture lives in GL: a texture name and the part of it that holds the picture,
 // as an offset and a scale of the texture coordinates the commands give (0 to 1 over the whole picture).
+// A texture of its own keeps the defaults, which leave the coordinates exactly as they are.
 struct TextureRegion {
     GLuint texture = 0;
     engine::Vec2 origin{0.0f, 0.0f};
@@ -25,8 +26,8 @@ struct TextureRegion {
 };
 
 // llvmpipe copies its whole fragment state (some 33 KB) into the frame whenever a draw's texture or blend
-// differs from the last draw's, which costs far more than the draw itself; most pictures of a machine are
-// small, so packing them into a few pages saves most of those changes. Each picture is framed by a copy
+// differs from the last draw's, which costs far more than the draw itself; most pictures of a screen are
+// small next to a page, so packing them into one or two pages saves most of those changes. Each picture is framed by a copy
 // of its edge texels, so that linear filtering at its edge reads what clamping to its own edge would.
 // A page also holds a white block that solid draws sample, so that they keep the page bound. Space is
 // not reused inside a page: a page goes when the last picture in it goes.
