@@ -17,7 +17,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <numbers>
 #include <string>
 
@@ -37,12 +36,7 @@ constexpr std::uint8_t kCoinOpacity = 180;
 constexpr float kCoinInterval = 0.01f;
 
 using vornhalt::slots::drawBelow;
-
-// A fraction in [0, 1) from the game's generator.
-float drawFraction()
-{
-    return static_cast<float>(static_cast<double>(lrand48()) / 2147483648.0);
-}
+using vornhalt::slots::drawFraction;
 
 // One coin in the batch, hidden until its delay has passed. It then arcs up to one side and falls off the
 // bottom of the frame, growing to full size on the way, and removes itself.

@@ -10,7 +10,7 @@ class LevelupDialogEx : public engine::Layer {
 public:
     static LevelupDialogEx* create();
     // The reward of the level now reached, level x 500 chips, with its score report; the dialog pays it
-    // when it is added, a machine scene gone before showing it pays it itself.
+    // when it is made, a machine scene gone before showing it pays it itself.
     static void payReward();
 
     bool init() override;

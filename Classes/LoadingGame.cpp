@@ -8,6 +8,7 @@
 #include "Game6.h"
 #include "Game7.h"
 #include "Game8.h"
+#include "LoadingGameEx.h"
 #include "SceneShape.h"
 
 #include "engine/director.h"
@@ -22,6 +23,8 @@ namespace {
 constexpr float kFadeTime = 0.5f;
 // The machine with the blade puzzle, whose scene needs two more pictures.
 constexpr int kPuzzleMachine = 3;
+// From this machine on, part of a machine's resources comes in an asset pack installed before it opens.
+constexpr int kFirstPackMachine = 3;
 
 // The scene of machine n is entry n - 1.
 using MachineSceneMaker = engine::Scene* (*)();
@@ -37,6 +40,9 @@ engine::Scene* LoadingGame::scene(int machine)
 
 LoadingGame* LoadingGame::allocateFor(int machine)
 {
+    if (machine >= kFirstPackMachine) {
+        return new (std::nothrow) LoadingGameEx(machine);
+    }
     return new (std::nothrow) LoadingGame(machine);
 }
 

@@ -1,5 +1,5 @@
 // LoadingGame: the loading scene of one machine; it preloads the machine scene's pictures and then fades to
-// that machine's scene.
+// that machine's scene. Machines from 3 on get a LoadingGameEx, which installs their asset pack first.
 #pragma once
 
 #include "LobbyLoading.h"
@@ -25,6 +25,7 @@ protected:
     int machine = 0;
 
 private:
-    // The loading scene that serves the machine, made with new and not yet initialised.
+    // The loading scene that serves the machine (a LoadingGameEx from machine 3 on), made with new and not
+    // yet initialised.
     static LoadingGame* allocateFor(int machine);
 };

@@ -7,6 +7,8 @@
 #include "engine/layer.h"
 #include "engine/layer_color.h"
 
+#include <cstdint>
+
 class ModalDialog : public engine::Layer {
 protected:
     // Where the content waits before it drops in, and where it leaves to.

@@ -7,6 +7,8 @@
 #include "engine/layer_color.h"
 #include "engine/scene.h"
 
+#include <utility>
+
 // The scene holding layer in the standard shape; null (and nothing made) when layer is null.
 engine::Scene* wrapInScene(engine::Node* layer);
 

@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "path_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -132,6 +133,12 @@ void FileUtils::addSearchPathBack(const std::string& path)
 {
     searchPaths_.push_back(resolveSearchPath(path));
     fullPathCache_.clear();
+}
+
+bool FileUtils::hasSearchPath(const std::string& path) const
+{
+    const std::string listed = resolveSearchPath(path);
+    return std::find(searchPaths_.begin(), searchPaths_.end(), listed) != searchPaths_.end();
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name)

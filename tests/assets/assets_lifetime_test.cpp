@@ -1,4 +1,5 @@
 #include "assets/support/assets_fixture.h"
+#include "assets/support/thread_count.h"
 
 #include "engine/file_utils.h"
 #include "engine/settings_store.h"
@@ -13,15 +14,6 @@ namespace assetstest {
 namespace {
 
 using ErrorCode = AssetsManager::ErrorCode;
-
-std::size_t threadCount()
-{
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        ++count;
-    }
-    return count;
-}
 
 enum class Moment { Success, NoNewerVersion, NetworkFailure, UnzipFailure, FirstProgress };
 

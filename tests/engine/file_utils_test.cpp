@@ -59,6 +59,18 @@ TEST_F(FileUtilsTest, SearchPathsStartAtTheRootAndKeepOrderSlashesAndDuplicates)
     EXPECT_EQ(files->getSearchPaths(), expected);
 }
 
+TEST_F(FileUtilsTest, AListedFolderIsFoundInAnyOfTheFormsThatListIt)
+{
+    files->setSearchPaths({"/abs/one", "rel/"});
+    for (const std::string& listed : std::vector<std::string>{"/abs/one", "/abs/one/", "rel", "rel/", root + "rel",
+                                                               root + "rel/"}) {
+        EXPECT_TRUE(files->hasSearchPath(listed)) << listed;
+    }
+    for (const std::string& other : std::vector<std::string>{"/abs", "/abs/one/two", "one", "/rel/", root, ""}) {
+        EXPECT_FALSE(files->hasSearchPath(other)) << other;
+    }
+}
+
 TEST_F(FileUtilsTest, FullPathIsAbsoluteAsGivenOrFromTheFirstSearchPathHoldingTheFile)
 {
     const std::string installed = temp.path() + "installed/";

@@ -1,15 +1,18 @@
 #include "BoosterChoseLayerEx.h"
 #include "DataCenter.h"
+#include "Util.h"
 #include "game/support/ui_stage.h"
 #include "slots/slots3/SlotView.h"
 
 #include "engine/menu.h"
 #include "engine/menu_item.h"
+#include "engine/recording_renderer.h"
 #include "engine/ref.h"
 #include "engine/testing/headless.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -267,6 +270,56 @@ TEST_F(BoosterPanelTest, TheChosenBoosterIsChargedInGemsAtTheNextSpinOfTheMachin
         EXPECT_EQ(machine->spin(kLineBet, 0), 0);
         EXPECT_EQ(data->getGems(), 40 - c.gemsCharged);
         EXPECT_EQ(data->getChips(), 100000 - 50 * kLineBet);
+    }
+}
+
+struct PressCase {
+    int active;
+    // Chosen before the press, 0 for none.
+    int chosen;
+    int pressed;
+    const char* picture;
+    // The panel's own pictures darken to 120; a button as first made keeps the menu items' usual 90.
+    std::uint8_t tint;
+};
+
+TEST_F(BoosterPanelTest, APressedButtonShowsADarkerCopyOfWhatItShows)
+{
+    // The colour of the picture of image drawn centred at the layout point; white when none is.
+    const auto tintAt = [](const std::string& image, const Vec2& at) {
+        for (const engine::RecordedQuad& quad : headless::renderer().quads()) {
+            const Vec2 centre((quad.corners[0].x + quad.corners[2].x) / 2.0f - Util::offsetX(),
+                              (quad.corners[0].y + quad.corners[2].y) / 2.0f - Util::offsetY());
+            if (quad.textureKey.ends_with("/" + image) && centre.distance(at) < 0.01f) {
+                return engine::Color3B(quad.color.r, quad.color.g, quad.color.b);
+            }
+        }
+        return engine::Color3B(255, 255, 255);
+    };
+    const PressCase cases[] = {
+        {3, 0, 3, kCancel, 120},
+        {3, 0, 5, "qv/gfx/btn_5x.png", 90},
+        {3, 5, 5, kCancel, 120},
+        {3, 5, 3, "qv/gfx/btn_3x.png", 120},
+        {1, 2, 2, kCancel, 120},
+    };
+    for (const PressCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.active) + " active, " + std::to_string(c.chosen) + " chosen, " +
+                     std::to_string(c.pressed) + " pressed");
+        startStage({});
+        DataCenter::sharedCenter()->boostMultiplier = c.active;
+        openPanel();
+        if (c.chosen != 0) {
+            tapLayout(booster(c.chosen).at);
+        }
+        const int multiplier = DataCenter::sharedCenter()->boostMultiplier;
+        headless::touchBegan(0, onScreen(booster(c.pressed).at));
+        headless::step();
+        EXPECT_EQ(tintAt(c.picture, booster(c.pressed).at), engine::Color3B(c.tint, c.tint, c.tint));
+        headless::touchCancelled(0, onScreen(booster(c.pressed).at));
+        headless::step();
+        EXPECT_EQ(tintAt(c.picture, booster(c.pressed).at), engine::Color3B(255, 255, 255)) << "released";
+        EXPECT_EQ(DataCenter::sharedCenter()->boostMultiplier, multiplier) << "a cancelled press chooses nothing";
     }
 }
 

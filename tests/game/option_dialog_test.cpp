@@ -4,9 +4,11 @@
 
 #include "engine/audio_engine.h"
 #include "engine/audio_recorder.h"
+#include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/menu_item.h"
 #include "engine/settings_store.h"
+#include "engine/sprite.h"
 #include "engine/testing/headless.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +171,25 @@ TEST_F(OptionsTest, ThePlayerIdIsShownUnderTheDialog)
     restartStage();
     openOptions();
     EXPECT_EQ(textsIn("Arial"), std::vector<std::string>{"UID:7f3a-19"});
+
+    // On the dialog's picture, centred near its bottom edge, in white Arial 20.
+    const engine::Sprite* picture = nullptr;
+    const engine::Label* playerId = nullptr;
+    for (engine::Node* node : layout->getChildren().back()->getChildren().at(1)->getChildren()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(node);
+        if (sprite != nullptr && sprite->getFrameName() == "qv/gfx/img_dialog_bg.png") {
+            picture = sprite;
+            playerId = dynamic_cast<engine::Label*>(sprite->getChildren().at(0));
+        }
+    }
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(playerId, nullptr);
+    EXPECT_EQ(playerId->getString(), "UID:7f3a-19");
+    EXPECT_EQ(playerId->getPosition(), Vec2(picture->getContentSize().width / 2.0f, 40.0f));
+    EXPECT_EQ(playerId->getSystemFontSize(), 20.0f);
+    EXPECT_EQ(playerId->getAlignment(), engine::TextHAlignment::CENTER);
+    EXPECT_EQ(playerId->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    EXPECT_EQ(playerId->getColor(), engine::Color3B(255, 255, 255));
 }
 
 TEST_F(OptionsTest, TheCloseButtonTakesTheDialogAwayAndTheSceneBelowIsBlockedUntilThen)

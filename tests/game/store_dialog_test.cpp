@@ -213,6 +213,38 @@ TEST_F(StoreTest, TheSpecialOfferSendsItsItemAndTheHostsAnswerIsCreditedOnce)
     EXPECT_FALSE(drawn("qv/gfx/jr_bg_1.png"));
 }
 
+TEST_F(StoreTest, TheOffersBuyNowButtonPulsesWithoutEnd)
+{
+    headless::setFrameDt(1.0f / 100.0f);
+    JRDialog* offer = JRDialog::create(1);
+    ASSERT_NE(offer, nullptr);
+    layout->addChild(offer);
+    engine::Node* buyNow = nullptr;
+    for (engine::Node* node : offer->getChildren().at(1)->getChildren()) {
+        if (auto* menu = dynamic_cast<engine::Menu*>(node)) {
+            buyNow = menu->getChildren().front();
+        }
+    }
+    ASSERT_NE(buyNow, nullptr);
+    EXPECT_EQ(buyNow->getPosition(), kOfferBuyNow);
+
+    struct Moment {
+        int frame;
+        float scaleX;
+        float scaleY;
+    };
+    // One pulse is 1.2 s: 0.5 s taller, 0.5 s wider, 0.2 s at rest; then it starts again.
+    const Moment moments[] = {{50, 1.0f, 1.05f}, {100, 1.05f, 1.0f}, {115, 1.05f, 1.0f},
+                              {170, 1.0f, 1.05f}, {220, 1.05f, 1.0f}, {1250, 1.0f, 1.05f}};
+    int frame = 0;
+    for (const Moment& moment : moments) {
+        headless::step(moment.frame - frame);
+        frame = moment.frame;
+        EXPECT_NEAR(buyNow->getScaleX(), moment.scaleX, 1e-3f) << "frame " << frame;
+        EXPECT_NEAR(buyNow->getScaleY(), moment.scaleY, 1e-3f) << "frame " << frame;
+    }
+}
+
 TEST_F(StoreTest, AnOfferThatCannotBeCreditedIsNeverShown)
 {
     // Offer 10 would be sold as ".jr0010": it contains the credited name but is not the credited item.

@@ -16,12 +16,16 @@
 #include "engine/scheduler.h"
 #include "engine/settings_store.h"
 #include "engine/touch.h"
+#include "engine/transition.h"
 #include "platform/jni_glue.h"
 
 #include <jni.h>
 
+#include <cxxabi.h>
+
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -29,6 +33,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <typeinfo>
 #include <vector>
 
 // The engine glue's entries, called here from a thread the Java runtime has never seen.
@@ -88,6 +93,17 @@ void noteTouch(const char* phase, const engine::Touch* touch)
     const engine::Vec2 at = touch->getLocation();
     inputSeen().push_back(std::string(phase) + " " + std::to_string(touch->getId()) + " " +
                           std::to_string(std::lround(at.x)) + "," + std::to_string(std::lround(at.y)));
+}
+
+// The class name of the object, as written in the source.
+std::string classOf(const engine::Node& node)
+{
+    const char* mangled = typeid(node).name();
+    int status = 0;
+    char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    const std::string name = status == 0 && readable != nullptr ? readable : mangled;
+    std::free(readable);
+    return name;
 }
 
 jobjectArray toJavaStrings(JNIEnv* env, const std::vector<std::string>& texts)
@@ -160,9 +176,9 @@ JNIEXPORT jfloatArray JNICALL Java_com_vornhalt_hosttest_HostTestHooks_designToP
     return result;
 }
 
-// A red square button centred on a design point that counts its activations, on a scene of the test's own that
-// replaces the game's from the next frame on: the game's scenes move on by themselves and answer the input
-// (the back key ends the game).
+// A red square button centred on a design point that counts its activations, on a scene of the test's own
+// pushed over the game's: the game's scenes move on by themselves and answer the input (the back key ends the
+// game), while the covered scene waits, its input and timers paused, until removeProbe uncovers it.
 JNIEXPORT void JNICALL Java_com_vornhalt_hosttest_HostTestHooks_placeProbe(JNIEnv*, jclass, jfloat x, jfloat y)
 {
     engine::MenuItem* item = engine::MenuItem::create([](engine::Ref*) { ++probeActivations; });
@@ -171,7 +187,29 @@ JNIEXPORT void JNICALL Java_com_vornhalt_hosttest_HostTestHooks_placeProbe(JNIEn
     item->addChild(engine::LayerColor::create({255, 0, 0, 255}, kProbeSide, kProbeSide));
     engine::Scene* probeScene = engine::Scene::create();
     probeScene->addChild(engine::Menu::create(item), 1000);
-    engine::Director::getInstance()->replaceScene(probeScene);
+    engine::Director::getInstance()->pushScene(probeScene);
+}
+
+// The game's scene under the probe runs again from the next frame on.
+JNIEXPORT void JNICALL Java_com_vornhalt_hosttest_HostTestHooks_removeProbe(JNIEnv*, jclass)
+{
+    engine::Director::getInstance()->popScene();
+}
+
+// What the running scene shows: the class of the layer that a scene of the game's standard shape holds (a scene
+// holding a colour layer that holds it), else the class of the scene; "transition" while one scene turns into
+// the next, "" before the first scene.
+JNIEXPORT jstring JNICALL Java_com_vornhalt_hosttest_HostTestHooks_runningSceneShows(JNIEnv* env, jclass)
+{
+    const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    std::string shown;
+    if (dynamic_cast<const engine::TransitionScene*>(scene) != nullptr) {
+        shown = "transition";
+    } else if (scene != nullptr) {
+        const engine::Node* frame = scene->getChildrenCount() == 1 ? scene->getChildren()[0] : nullptr;
+        shown = frame != nullptr && frame->getChildrenCount() > 0 ? classOf(*frame->getChildren()[0]) : classOf(*scene);
+    }
+    return platform::newJavaString(env, shown);
 }
 
 JNIEXPORT jint JNICALL Java_com_vornhalt_hosttest_HostTestHooks_probeActivations(JNIEnv*, jclass)

@@ -4,6 +4,7 @@
 
 #include "BigWinDialogEx.h"
 #include "BoosterChoseLayerEx.h"
+#include "ConnErrorDialogEx.h"
 #include "DataCenter.h"
 #include "LevelupDialogEx.h"
 #include "OptionDialogEx.h"
@@ -15,6 +16,7 @@
 #include "slots/slots3/SlotView.h"
 
 #include "engine/settings_store.h"
+#include "engine/sprite.h"
 
 #include <cstdlib>
 #include <map>
@@ -121,6 +123,17 @@ TEST_F(DialogPictures, TheBigWinBannerBobbingInTheMoneyRain)
     layout->addChild(BigWinDialogEx::create(false));
     // The banner has dropped in after 0.6 s; the rain and the shake of the scene are running.
     EXPECT_TRUE(matchesGolden("bigwin", frameAfter(1.0)));
+}
+
+TEST_F(DialogPictures, TheConnectionErrorOverTheLoadingPicture)
+{
+    ASSERT_TRUE(startOn(960, 640));
+    // As a machine's loading scene shows it when its first pack could not be installed.
+    engine::Sprite* loading = Util::create("qv/gfx/img_loading_bg.png", false);
+    loading->setPosition(474.5f, 380.5f);
+    layout->addChild(loading);
+    layout->addChild(ConnErrorDialogEx::create(0));
+    EXPECT_TRUE(matchesGolden("conn-error", frameAfter(kDroppedIn)));
 }
 
 TEST_F(DialogPictures, TheStatusBarInBothLayoutsOnTheLayoutAndOnWiderAndTallerScreens)

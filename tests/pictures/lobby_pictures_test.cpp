@@ -1,34 +1,24 @@
-// Pictures of the lobby at rest, scrolled and at the right end of its strip, drawn offscreen and left in the
-// build's render-output/pictures folder for people to look at: the strip moves the cards by whole card widths
-// and the background a little.
+// Golden pictures of the lobby at rest, scrolled and at the right end of its strip: the strip moves the cards
+// by whole card widths and the background a little.
 #include "picture_stage.h"
 
 #include "LobbyGrevo.h"
 #include "game/support/front_stage.h"
 #include "utils/comp/CCLayerPara.h"
 
-#include "render_gl/png_file.h"
-
-#include "engine/file_utils.h"
 #include "engine/table_view.h"
 #include "engine/wall_clock.h"
 
 #include <cstdint>
-#include <string>
+#include <cstdlib>
 
 namespace {
 
 namespace headless = engine::headless;
 
-class LobbyPictures : public picture_test::OnScreen<testsupport::FrontStage> {
-protected:
-    static void keep(const std::string& name, const render_gl::RgbImage& frame)
-    {
-        const std::string folder = GAME_RENDER_OUTPUT_DIR;
-        ASSERT_TRUE(engine::FileUtils::createDirectories(folder));
-        EXPECT_TRUE(render_gl::writePng(frame, folder + "/" + name + ".png")) << name;
-    }
-};
+constexpr long kSeed = 31;
+
+class LobbyPictures : public picture_test::OnScreen<testsupport::FrontStage> {};
 
 bool uniform(const render_gl::RgbImage& image)
 {
@@ -47,18 +37,19 @@ TEST_F(LobbyPictures, AtRestScrolledAndAtTheRightEnd)
     ASSERT_TRUE(openScreen(960, 640));
     headless::setFrameDt(kDt);
     engine::setWallClockSource([] { return std::int64_t{1700001800}; });
+    srand48(kSeed);
     enter(LobbyGrevo::scene());
     const render_gl::RgbImage rest = frameAfter(1.5);
     EXPECT_FALSE(uniform(rest));
-    keep("lobby_at_rest", rest);
+    EXPECT_TRUE(matchesGolden("lobby-rest", rest));
 
     engine::TableView* table = find<CCLayerPara>(running<LobbyGrevo>())->getTableView();
     table->setContentOffset({-1800.0f, 0.0f});
     const render_gl::RgbImage scrolled = frameAfter(0.0);
-    keep("lobby_scrolled", scrolled);
+    EXPECT_TRUE(matchesGolden("lobby-scrolled", scrolled));
     table->setContentOffset(table->minContainerOffset());
     const render_gl::RgbImage rightEnd = frameAfter(0.0);
-    keep("lobby_at_the_right_end", rightEnd);
+    EXPECT_TRUE(matchesGolden("lobby-right-end", rightEnd));
     EXPECT_NE(rest.pixels, scrolled.pixels);
     EXPECT_NE(scrolled.pixels, rightEnd.pixels);
 }

@@ -1,6 +1,6 @@
 // The bet selector of a machine scene: the opening bet by level, the two ends of the bet buttons, the
 // experience of an experience symbol following the bet, and a level reached in the scene.
-#include "scene_stage.h"
+#include "scenes/support/scene_stage.h"
 #include "scripted_game.h"
 
 #include "slots/FlyTargets.h"

@@ -1,8 +1,8 @@
 // Machine 1's egg column in its scene: every started spin moves the eggs on, a bonus symbol beside an egg
 // breaks it for its chips; then the egg-break effect: a big egg drops over a dimmed screen, splits, lets 40
 // to 49 coins fly and goes after 3.2 s, taking every touch meanwhile and changing no balance.
-#include "machine_windows.h"
-#include "scene_stage.h"
+#include "scenes/support/machine_windows.h"
+#include "scenes/support/scene_stage.h"
 
 #include "DialogModal.h"
 #include "Game1.h"

@@ -1,6 +1,6 @@
 // The application's first scene leads to the lobby, and the status bar's home button of a machine scene
 // leads back to it.
-#include "scene_stage.h"
+#include "scenes/support/scene_stage.h"
 
 #include "Game1.h"
 #include "GameApplication.h"

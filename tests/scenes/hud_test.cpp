@@ -1,6 +1,6 @@
 // The rest of a machine scene's HUD: the booster and paytable buttons, the status bar's place and its
 // purchase registration, the opening without booster or music, and the gems label kept by the status bar.
-#include "scene_stage.h"
+#include "scenes/support/scene_stage.h"
 #include "scripted_game.h"
 
 #include "BoosterChoseLayerEx.h"

@@ -1,8 +1,8 @@
 // Leaving a machine scene loses nothing: a spin still turning is paid when its machine layer goes, a
 // level-up not shown yet pays its reward with its score report, and after the back key everything is on
 // disk for the next start.
-#include "machine_windows.h"
-#include "scene_stage.h"
+#include "scenes/support/machine_windows.h"
+#include "scenes/support/scene_stage.h"
 
 #include "Game1.h"
 #include "Game4.h"

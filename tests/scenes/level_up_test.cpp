@@ -1,6 +1,6 @@
 // When a level reached in a machine scene is announced: at the end of a normal or auto spin (which ends
 // auto play), after the last of the free spins, and not at the end of a fire spin but after a later spin.
-#include "scene_stage.h"
+#include "scenes/support/scene_stage.h"
 #include "scripted_game.h"
 
 #include "LevelupDialogEx.h"

@@ -1,8 +1,8 @@
 // The eight machine scenes with their real machine layers: each builds with its row of the table, spins by
 // a tap on its spin button with its spin sound, and pushes its bonus game (or, machine 1, the double-up)
 // and gets the scene back.
-#include "machine_windows.h"
-#include "scene_stage.h"
+#include "scenes/support/machine_windows.h"
+#include "scenes/support/scene_stage.h"
 
 #include "Bonus2.h"
 #include "Bonus3.h"

@@ -1,8 +1,8 @@
 // Machine 3's blade puzzle: one piece per spin showing the puzzle symbol, across spins and puzzles; the sixth
 // piece hides the board, pays the reward once (valued at the staked line bet, credited when drawn) and
 // shows it; auto play ends there, free spins go on; a new scene starts with an empty board.
-#include "machine_windows.h"
-#include "scene_stage.h"
+#include "scenes/support/machine_windows.h"
+#include "scenes/support/scene_stage.h"
 
 #include "DialogModal.h"
 #include "DollerLayer.h"

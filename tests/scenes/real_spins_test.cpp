@@ -1,7 +1,7 @@
 // The spin modes on real machine layers: auto play until the chips run short, ten free spins that charge
 // nothing, the fire spin of machines 1 and 2 with its sweep, and a spin's stake fixed when it starts.
-#include "machine_windows.h"
-#include "scene_stage.h"
+#include "scenes/support/machine_windows.h"
+#include "scenes/support/scene_stage.h"
 
 #include "Game1.h"
 #include "Game2.h"

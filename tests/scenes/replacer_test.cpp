@@ -1,7 +1,7 @@
 // The replacer counters of machines 5 and 6: they show the stored tokens at once, glow once on a rise,
 // drop without a glow when a spin spends a token of each kind, and fill from the pieces that fly in.
-#include "machine_windows.h"
-#include "scene_stage.h"
+#include "scenes/support/machine_windows.h"
+#include "scenes/support/scene_stage.h"
 
 #include "Game5.h"
 #include "Game6.h"

@@ -1,18 +1,12 @@
-// The machine scenes drawn by the GL renderer on an offscreen 960 x 640 surface: every scene at rest, and a
-// winning spin with its line, the free-spin banner and a big win, left in the build's render-output/scenes
-// folder for people to look at.
-#include "machine_windows.h"
-#include "scene_stage.h"
+// The machine scenes drawn by the GL renderer on an offscreen 960 x 640 surface: a winning spin with its line,
+// the free-spin banner and a big win, left in the build's render-output/scenes folder for people to look at
+// (the goldens of every scene at rest are in the picture tests).
+#include "scenes/support/machine_windows.h"
+#include "scenes/support/scene_stage.h"
 
 #include "BigWinDialogEx.h"
 #include "Game1.h"
-#include "Game2.h"
-#include "Game3.h"
 #include "Game4.h"
-#include "Game5.h"
-#include "Game6.h"
-#include "Game7.h"
-#include "Game8.h"
 
 #include "golden/offscreen_screen.h"
 
@@ -66,19 +60,6 @@ protected:
 
     std::unique_ptr<testsupport::OffscreenScreen> screen;
 };
-
-template <class Game>
-class RestingScenePictures : public ScenePictures {};
-using AllGames = ::testing::Types<Game1, Game2, Game3, Game4, Game5, Game6, Game7, Game8>;
-TYPED_TEST_SUITE(RestingScenePictures, AllGames);
-
-TYPED_TEST(RestingScenePictures, EveryMachineSceneAtRest)
-{
-    srand48(1);
-    this->template open<TypeParam>();
-    stepSeconds(1.0);
-    this->shoot("game" + std::to_string(TypeParam::SceneRow::machineId) + "-rest");
-}
 
 TEST_F(ScenePictures, AWinningSpinWithItsLine)
 {

@@ -1,7 +1,7 @@
 // The four spin statuses of a machine scene, played through a scene whose machine answers scripted codes:
 // the controls each status shows, the tap, the hold into auto, auto play until the chips run short, the ten
 // free spins, the fire spin, and the input block of free and fire mode.
-#include "scene_stage.h"
+#include "scenes/support/scene_stage.h"
 #include "scripted_game.h"
 
 #include "StoreDialogEx.h"

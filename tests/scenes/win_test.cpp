@@ -1,7 +1,7 @@
 // What a machine scene does with a spin's win: the win sound by size, the double-up button outside free and
 // fire mode, the big win at five times the total bet the spin was staked at (whatever bet is selected when
 // the win comes), its score report and the rate prompt.
-#include "scene_stage.h"
+#include "scenes/support/scene_stage.h"
 #include "scripted_game.h"
 
 #include "BigWinDialogEx.h"

@@ -30,6 +30,9 @@ public:
     void setSearchPaths(const std::vector<std::string>& paths);
     void addSearchPathFront(const std::string& path);
     void addSearchPathBack(const std::string& path);
+    // Whether the folder is listed, compared in the form the list holds it (trailing "/", a relative folder
+    // below the resource root).
+    bool hasSearchPath(const std::string& path) const;
 
     // An absolute name as it is; else the first search path under which the file exists; else empty,
     // with a log line.

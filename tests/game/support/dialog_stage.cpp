@@ -9,6 +9,8 @@
 #include "engine/menu.h"
 #include "engine/testing/headless.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
 namespace testsupport {
@@ -44,8 +46,11 @@ void DialogStage::openStage()
     sceneButton->setContentSize(engine::Size(80, 60));
     sceneButton->setPosition(120.0f, 560.0f);
     layer->addChild(engine::Menu::create(sceneButton));
-    engine::Director::getInstance()->runWithScene(wrapInScene(layer));
+    engine::Scene* scene = wrapInScene(layer);
+    // Replaces, rather than runs, so that a scene queued by an application launch gives way to the stage.
+    engine::Director::getInstance()->replaceScene(scene);
     engine::headless::step();
+    EXPECT_EQ(engine::headless::runningScene(), scene) << "the stage runs";
     engine::AudioEngine::getInstance()->getRecorder()->clear();
     log.clear();
 }

@@ -17,7 +17,8 @@ protected:
     void SetUp() override;
 
     // After a restart (which resets the engine): the resource root, the screen and a fresh scene, run and
-    // entered; taps on the scene button are counted from here, and the log is empty.
+    // entered in place of any scene queued since (an application launch queues its start-up scene); taps on
+    // the scene button are counted from here, and the log is empty.
     void openStage();
 
     // Taps the centre of a node as the player would, through the dispatcher.

@@ -8,15 +8,17 @@ import java.util.List;
 import java.util.concurrent.Callable;
 import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
+import java.util.concurrent.TimeUnit;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
 
 /**
  * Loads libgame.so into a real JVM and runs the game through its native entries as a host app does: a render
  * thread with a GL context current creates the surface and draws the frames, touches and keys come in through
- * the engine glue, envelopes from a host thread. Checks what the game stored, drew and sent back, and that bad
- * calls are logged and change nothing. Arguments: the library, the test hooks library, a scratch folder, the
- * resource folder.
+ * the engine glue, envelopes from a host thread. The game goes its own road, from the start-up scene to the
+ * lobby, machine 1 by a tap on its card, a tap on the spin button, and the back key that ends it. Checks what the
+ * game stored, drew and sent back, and that bad calls are logged and change nothing. Arguments: the library,
+ * the test hooks library, a scratch folder, the resource folder.
  */
 public final class HostBridgeTest {
     private static final int WIDTH = 1280;
@@ -25,6 +27,15 @@ public final class HostBridgeTest {
     private static final int RED = 0xFF0000;
     private static final int BLACK = 0x000000;
     private static final String RENDER_THREAD = "render";
+    // The design area the start-up chooses for a screen wider than 3:2 is 640 points high, and the 960 x 640
+    // layout stands in its middle.
+    private static final float DESIGN_SCALE = HEIGHT / 640.0f;
+    private static final float LAYOUT_OFFSET_X = (WIDTH / DESIGN_SCALE - 960.0f) / 2.0f;
+    // The lobby's strip starts at the screen's left edge: machine 1's card stands at (350, 339), 500 high,
+    // its button a quarter of the way up.
+    private static final float[] FIRST_CARD_BUTTON = onSurface(350.0f, 214.0f);
+    // The machine scene's HUD stands at the layout's left edge and the screen's bottom.
+    private static final float[] SPIN_BUTTON = onSurface(LAYOUT_OFFSET_X + 867.5f, 92.5f);
 
     private static final ExecutorService render =
         Executors.newSingleThreadExecutor(work -> new Thread(work, RENDER_THREAD));
@@ -56,6 +67,37 @@ public final class HostBridgeTest {
             }
             return running;
         });
+    }
+
+    /** A design point on the surface, in pixels with y down. */
+    private static float[] onSurface(float designX, float designY) {
+        return new float[] {designX * DESIGN_SCALE, HEIGHT - designY * DESIGN_SCALE};
+    }
+
+    /**
+     * Frames at 1/60 s on the render thread until the running scene shows the layer. The scenes on the way wait
+     * for pictures that a worker thread reads, as fast as this machine lets it, so the wait is bounded in real
+     * time, however many frames that takes. The layers shown on the way, each once, the last the one awaited
+     * when it came.
+     */
+    private static List<String> framesUntilShowing(String layer) throws Exception {
+        final long deadline = System.nanoTime() + TimeUnit.SECONDS.toNanos(60);
+        return onRender(() -> {
+            List<String> shown = new ArrayList<>();
+            while (true) {
+                String now = HostTestHooks.runningSceneShows();
+                if (shown.isEmpty() || !shown.get(shown.size() - 1).equals(now)) {
+                    shown.add(now);
+                }
+                if (now.equals(layer) || System.nanoTime() > deadline || !EngineGlue.nativeDrawFrame(FRAME)) {
+                    return shown;
+                }
+            }
+        });
+    }
+
+    private static boolean endsWith(List<String> shown, String layer) {
+        return !shown.isEmpty() && shown.get(shown.size() - 1).equals(layer);
     }
 
     private static void forgetLog() {
@@ -112,10 +154,13 @@ public final class HostBridgeTest {
         try {
             startsWithTheSurfaceAndHandlesMessagesInFrames();
             framesGiveTheGameTheirTime();
+            theFirstSceneMovesOnToTheLobby();
             touchesAndTheBackKeyReachTheGame();
             aLostContextIsMadeAnew();
             callsOffTheRenderThreadChangeNothing();
             pauseFlushesAndResumeComesBack();
+            theFirstCardOpensMachineOneWhoseSpinButtonSpins();
+            theBackKeyEndsTheGame();
             theEndEndsTheEngineOnce();
         } finally {
             render.shutdownNow();
@@ -142,7 +187,11 @@ public final class HostBridgeTest {
         check(onRender(() -> HostTestHooks.makeGLContextCurrent(WIDTH, HEIGHT)),
             "a GL context is current on the render thread");
         check(onRender(() -> EngineGlue.nativeSurfaceCreated(WIDTH, HEIGHT)), "the surface was created");
-        check(frames(2), "the frames run");
+        boolean framesRun = frames(1);
+        String firstScene = onRender(HostTestHooks::runningSceneShows);
+        framesRun &= frames(1);
+        check(framesRun, "the frames run");
+        check("LoadingCFG".equals(firstScene), "the first frame runs the start-up scene " + firstScene);
         check(onRender(() -> HostTestHooks.storedInteger("rate_counter", -1)) == 1, "the launch was counted");
 
         final String uuid = "spieler-\u00e4-\uD83C\uDFB0";
@@ -188,6 +237,19 @@ public final class HostBridgeTest {
         check(Arrays.equals(times, new float[] {(float) FRAME, 0.1f, 0.0f, 0.0f}),
             "a frame counts its time, a stalled one at most 0.1 s, a broken one none " + Arrays.toString(times));
         check(HostTestHooks.takeLogLinesWith("counts as none").length == 2, "the broken frame times are logged");
+    }
+
+    // Offline the configuration request fails at once: the start-up scene hands over to the lobby's preloader
+    // (unless it already has), which opens the lobby once it has read the lobby's pictures.
+    private static void theFirstSceneMovesOnToTheLobby() throws Exception {
+        List<String> shown = framesUntilShowing("LobbyGrevo");
+        List<String> scenes = new ArrayList<>(shown);
+        scenes.removeIf("transition"::equals);
+        if (!scenes.isEmpty() && scenes.get(0).equals("LoadingCFG")) {
+            scenes.remove(0);
+        }
+        check(scenes.equals(Arrays.asList("LoadingGrevo", "LobbyGrevo")),
+            "the lobby's preloader, then the lobby " + shown);
     }
 
     private static void touchesAndTheBackKeyReachTheGame() throws Exception {
@@ -326,10 +388,61 @@ public final class HostBridgeTest {
         check(frames(1), "the frames run after the resume");
     }
 
-    private static void theEndEndsTheEngineOnce() throws Exception {
+    // The probe's scene goes and leaves the lobby as it was; the card opens machine 1 through its loading scene,
+    // and the spin button charges the bet in the frame of the tap.
+    private static void theFirstCardOpensMachineOneWhoseSpinButtonSpins() throws Exception {
+        runOnRender(HostTestHooks::removeProbe);
+        check(endsWith(framesUntilShowing("LobbyGrevo"), "LobbyGrevo"), "the lobby came back from under the probe");
+        inputSeen();
+
+        tap(11, FIRST_CARD_BUTTON);
+        check(inputSeen().equals(Arrays.asList("began 11 350,214", "ended 11 350,214")),
+            "the tap reached the game at machine 1's card button");
+        check(logged("tap game:1"), "the first card opened machine 1");
+        List<String> shown = framesUntilShowing("Game1");
+        List<String> scenes = new ArrayList<>(shown);
+        scenes.removeIf("transition"::equals);
+        check(scenes.equals(Arrays.asList("LobbyGrevo", "LoadingGame", "Game1")),
+            "the lobby, machine 1's loading scene, then machine 1 " + shown);
+
+        String chipsBefore = onRender(() -> HostTestHooks.storedString("chips"));
+        int savesBefore = named("wsp_save_ud").size();
+        tap(12, SPIN_BUTTON);
+        String spinPoint = Math.round(LAYOUT_OFFSET_X + 867.5f) + ",93";
+        check(inputSeen().equals(Arrays.asList("began 12 " + spinPoint, "ended 12 " + spinPoint)),
+            "the tap reached the game at the spin button " + spinPoint);
+        List<AndroidNDKHelper.Received> saves = named("wsp_save_ud");
+        String chipsCharged = onRender(() -> HostTestHooks.storedString("chips"));
+        check(Long.parseLong(chipsCharged) < Long.parseLong(chipsBefore),
+            "the spin charged its bet: " + chipsBefore + " chips, then " + chipsCharged);
+        check(saves.size() > savesBefore && chipsCharged.equals(member(saves.get(saves.size() - 1).text, "ud-chips")),
+            "wsp_save_ud told the host of the charged balance");
+        check(frames(60 * 6), "the spin plays out");
+        // A new player's first spin shows a window that pays more than its bet.
+        saves = named("wsp_save_ud");
+        check(Long.parseLong(member(saves.get(saves.size() - 1).text, "ud-chips")) > Long.parseLong(chipsCharged),
+            "the spin's win was credited and the host told of it");
+    }
+
+    private static void theBackKeyEndsTheGame() throws Exception {
         runOnRender(() -> HostTestHooks.storeWithoutFlush("glue_probe", "ended"));
-        runOnRender(EngineGlue::nativeEnd);
+        forgetLog();
+        runOnRender(EngineGlue::nativeBackKey);
+        check(named("aws_shutdown").isEmpty(), "the back key waits for the next frame");
+        check(frames(1), "the frame that handles the back key still runs");
+        List<AndroidNDKHelper.Received> shutdowns = named("aws_shutdown");
+        check(shutdowns.size() == 1 && RENDER_THREAD.equals(shutdowns.get(0).thread),
+            "the back key told the host on the render thread that the game shuts down");
+        check(!frames(1), "the frame after it says the game has ended");
+        check(logged("the game has ended"), "the game's own end is logged");
         check(HostTestHooks.savedFileHolds("glue_probe", "ended"), "the end flushed the store");
+    }
+
+    private static void theEndEndsTheEngineOnce() throws Exception {
+        // The host ends the app after the game ended by itself: the end it was waiting for.
+        forgetLog();
+        runOnRender(EngineGlue::nativeEnd);
+        check(HostTestHooks.takeLogLinesWith("EngineGlue").length == 0, "the host's end after the game's is quiet");
 
         forgetLog();
         check(!frames(1), "a frame after the end says the game has ended");

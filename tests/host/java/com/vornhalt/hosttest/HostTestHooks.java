@@ -14,8 +14,13 @@ public final class HostTestHooks {
     public static native int pixelAt(int x, int y);
     /** {x, y} in surface pixels, y down. */
     public static native float[] designToPixel(float x, float y);
+    /** Pushes a scene holding only the probe button over the game's scene. */
     public static native void placeProbe(float x, float y);
+    /** Uncovers the game's scene again. */
+    public static native void removeProbe();
     public static native int probeActivations();
+    /** The class of the layer the running scene holds, "transition" between two scenes. */
+    public static native String runningSceneShows();
     public static native void watchFrameTimes();
     /** The dt of each frame's updates since the last call. */
     public static native float[] takeFrameTimes();

@@ -1,4 +1,4 @@
-#include "scene_stage.h"
+#include "scenes/support/scene_stage.h"
 
 #include "Util.h"
 

@@ -2,7 +2,7 @@
 // machines that read scripted windows, written over the drawn result right after the start on machine 2.
 #pragma once
 
-#include "scene_stage.h"
+#include "scenes/support/scene_stage.h"
 
 #include "DataCenter.h"
 #include "slots/common/SlotMachine.h"
