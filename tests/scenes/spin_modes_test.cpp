@@ -6,6 +6,7 @@
 
 #include "DialogModal.h"
 #include "StoreDialogEx.h"
+#include "Title.h"
 #include "Util.h"
 #include "utils/comp/CCBMFontEx.h"
 #include "utils/comp/CCMenuItemEx.h"
@@ -353,6 +354,21 @@ TEST_F(SpinModes, ComingBackFromAPushedSceneEndsOnlyAuto)
         EXPECT_EQ(blocks(), c.blocks) << "status " << c.status;
         EXPECT_EQ(controlsOf(game).spinShown, c.after != GameEx::kStatusFree) << "status " << c.status;
     }
+}
+
+// What a pushed game paid shows when the scene comes back: the status bar and the HUD's gems count up to it.
+TEST_F(SpinModes, ComingBackFromAPushedSceneShowsTheBalancesItChanged)
+{
+    DataCenter* data = game->dataCenter;
+    engine::Director::getInstance()->pushScene(wrapInScene(engine::Layer::create()));
+    headless::step(2);
+    data->addChips(12345);
+    data->addGems(7);
+    EXPECT_NE(game->title->chipsLabel->getTarget(), data->getChips());
+    engine::Director::getInstance()->popScene();
+    headless::step(2);
+    EXPECT_EQ(game->title->chipsLabel->getTarget(), data->getChips());
+    EXPECT_EQ(game->gemsLabel->getTarget(), data->getGems());
 }
 
 TEST_F(SpinModes, AChainedSpinTheMachineRefusesEndsItsModeWithALogLine)
