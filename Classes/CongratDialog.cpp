@@ -1,10 +1,8 @@
 #include "CongratDialog.h"
 
-#include "DialogModal.h"
 #include "DollerLayer.h"
 #include "Util.h"
 
-#include "engine/menu.h"
 #include "engine/sprite.h"
 
 namespace {
@@ -38,12 +36,7 @@ bool CongratDialog::init()
     winLabel->setScale(kAmountScale);
     content->addChild(winLabel);
     // The banner has no buttons: its menu stays empty, and the filter lets touches through to it alone.
-    engine::Menu* menu = engine::Menu::create();
-    menu->setPosition(0.0f, 0.0f);
-    content->addChild(menu);
-    DialogModal* filter = DialogModal::create();
-    filter->addAllow(menu);
-    content->addChild(filter);
+    _addFilteredMenu();
     _dropIn();
     return true;
 }

@@ -1,6 +1,5 @@
 #include "ConnErrorDialogEx.h"
 
-#include "DialogModal.h"
 #include "LobbyGrevo.h"
 #include "Util.h"
 
@@ -26,12 +25,7 @@ bool ConnErrorDialogEx::init()
     engine::Sprite* message = Util::create("qv/gfx/img_conn_error.png", false);
     message->setPosition(476.5f, 371.5f);
     content->addChild(message);
-    engine::Menu* menu = engine::Menu::create();
-    menu->setPosition(0.0f, 0.0f);
-    content->addChild(menu);
-    DialogModal* modal = DialogModal::create();
-    modal->addAllow(menu);
-    content->addChild(modal);
+    engine::Menu* menu = _addFilteredMenu();
 
     engine::MenuItemSprite* close =
         Util::cretaeMenuItem(this, "qv/gfx/btn_close.png", &ConnErrorDialogEx::menuClose, false);

@@ -1,7 +1,6 @@
 #include "JRDialog.h"
 
 #include "DataCenter.h"
-#include "DialogModal.h"
 #include "PackageId.h"
 #include "Util.h"
 #include "bridge/SendMessageWithParams.h"
@@ -56,12 +55,7 @@ bool JRDialog::init()
     engine::Sprite* picture = Util::create(pictureOf(offer), false);
     picture->setPosition(479.5f, 321.0f);
     content->addChild(picture);
-    engine::Menu* menu = engine::Menu::create();
-    menu->setPosition(0.0f, 0.0f);
-    content->addChild(menu);
-    DialogModal* filter = DialogModal::create();
-    content->addChild(filter);
-    filter->addAllow(menu);
+    engine::Menu* menu = _addFilteredMenu();
 
     engine::MenuItemSprite* buyNow = Util::cretaeMenuItem(this, "qv/gfx/btn_buynow.png", &JRDialog::menuBuy, false);
     buyNow->setPosition(470.5f, 92.0f);

@@ -44,6 +44,20 @@ public:
     static Self* create() { return engine::createWithInit<Self>(); }
     static engine::Scene* scene() { return sceneOf<Self>(); }
 
+    // A scene that goes while its reels turn has that spin paid first: should the spin's experience reach a
+    // level, the level's reward is paid with the scene, as a level-up not yet shown is (~GameEx).
+    ~MachineScene() override
+    {
+        if (slotMachine == nullptr || dataCenter == nullptr) {
+            return;
+        }
+        const int level = dataCenter->getLevel();
+        slotMachine->settleUnpresentedSpin();
+        if (dataCenter->getLevel() != level) {
+            levelUpPending = true;
+        }
+    }
+
     // The background covers the whole screen; the machine's own feature lies above it.
     void setupBg() override
     {

@@ -1,5 +1,6 @@
 #include "ModalDialog.h"
 
+#include "DialogModal.h"
 #include "SceneShape.h"
 
 #include "engine/actions_composite.h"
@@ -44,4 +45,15 @@ void ModalDialog::_slideOutAndRemove()
             engine::TargetedAction::create(content, engine::MoveTo::create(kSlideOutTime, {0.0f, kContentAboveY})),
             engine::TargetedAction::create(dimLayer, engine::FadeTo::create(kSlideOutTime, 0))),
         engine::RemoveSelf::create()));
+}
+
+engine::Menu* ModalDialog::_addFilteredMenu()
+{
+    engine::Menu* menu = engine::Menu::create();
+    menu->setPosition(0.0f, 0.0f);
+    content->addChild(menu);
+    DialogModal* filter = DialogModal::create();
+    filter->addAllow(menu);
+    content->addChild(filter);
+    return menu;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/layer.h"
 #include "engine/layer_color.h"
+#include "engine/menu.h"
 
 #include <cstdint>
 
@@ -22,6 +23,9 @@ protected:
     void _dropIn();
     // The content's 0.1 s move back up and the dimmer's fade out, then removal from the parent.
     void _slideOutAndRemove();
+    // Adds to content a menu at the origin, then the touch filter that lets touches through to that menu
+    // alone; returns the menu, for the dialog's buttons.
+    engine::Menu* _addFilteredMenu();
 
     // Children of the dialog, kept by the scene graph.
     engine::LayerColor* dimLayer = nullptr;

@@ -1,6 +1,5 @@
 #include "OptionDialogEx.h"
 
-#include "DialogModal.h"
 #include "Util.h"
 #include "bridge/SendMessageWithParams.h"
 
@@ -96,12 +95,7 @@ bool OptionDialogEx::init()
     text->setPosition(327.0f, 309.0f);
     content->addChild(text);
 
-    engine::Menu* menu = engine::Menu::create();
-    menu->setPosition(0.0f, 0.0f);
-    content->addChild(menu);
-    DialogModal* filter = DialogModal::create();
-    content->addChild(filter);
-    filter->addAllow(menu);
+    engine::Menu* menu = _addFilteredMenu();
 
     engine::MenuItemSprite* feedback = Util::cretaeMenuItem(this, "qv/gfx/btn_email.png", &OptionDialogEx::menuEmail, false);
     feedback->setPosition(621.5f, 189.0f);

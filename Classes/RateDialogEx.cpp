@@ -1,6 +1,5 @@
 #include "RateDialogEx.h"
 
-#include "DialogModal.h"
 #include "Util.h"
 #include "bridge/SendMessageWithParams.h"
 
@@ -62,12 +61,7 @@ bool RateDialogEx::init()
     engine::Sprite* background = Util::create("qv/gfx/img_rate_bg.png", false);
     background->setPosition(470.0f, 399.5f);
     content->addChild(background);
-    engine::Menu* menu = engine::Menu::create();
-    menu->setPosition(0.0f, 0.0f);
-    content->addChild(menu);
-    DialogModal* modal = DialogModal::create();
-    modal->addAllow(menu);
-    content->addChild(modal);
+    engine::Menu* menu = _addFilteredMenu();
 
     engine::MenuItemSprite* noThanks =
         Util::cretaeMenuItem(this, "qv/gfx/btn_nothanks.png", &RateDialogEx::menuNoThanks, false);

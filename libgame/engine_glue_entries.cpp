@@ -3,8 +3,6 @@
 // which it asks before any surface exists.
 #include "platform/engine_glue.h"
 
-#include "engine/audio_backend.h"
-#include "engine/audio_engine.h"
 #include "engine/gl_view.h"
 #include "engine/log.h"
 
@@ -12,8 +10,6 @@
 
 #include <exception>
 #include <iterator>
-#include <memory>
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -89,11 +85,6 @@ extern "C" {
 JNIEXPORT jintArray JNICALL Java_com_vornhalt_engine_EngineGlue_nativeGetGLContextAttrs(JNIEnv* env, jclass)
 {
     return shielded("nativeGetGLContextAttrs", static_cast<jintArray>(nullptr), [env]() -> jintArray {
-        // The host plays no sound through this library; the engine's default back end would keep every call.
-        static std::once_flag silenced;
-        std::call_once(silenced, [] {
-            engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::SilentAudioBackend>());
-        });
         glue().start();
         const engine::GLContextAttrs attributes = engine::GLView::getGLContextAttrs();
         const jint values[] = {attributes.redBits,   attributes.greenBits, attributes.blueBits,

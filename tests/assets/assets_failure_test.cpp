@@ -103,6 +103,7 @@ TEST_P(AssetsNetworkFailureTest, IsANetworkFailureThatKeepsTheInstalledPack)
     EXPECT_EQ(setting("ver-qv-3-srv"), "");
     if (networkCase.versionFails) {
         EXPECT_EQ(server->requests().size(), 1u);
+        EXPECT_EQ(log.countContaining("can not get version file content, error code is "), 1);
     } else {
         EXPECT_TRUE(log.contains("error when download package"));
     }
@@ -201,6 +202,38 @@ TEST_F(AssetsFailureTest, FileEntryWhoseFolderIsNeitherInstalledNorListedFailsTh
     // Nothing is wrong with the archive: it is kept for the next visit.
     EXPECT_TRUE(engine::FileUtils::isFileExist(packageFile));
     EXPECT_EQ(setting("ver-qv-3-srv"), "2");
+}
+
+TEST_F(AssetsFailureTest, FolderEntryWhereAnInstalledFileStandsFailsTheUnpackAndKeepsTheDownload)
+{
+    publishVersion(3, "2");
+    publishPack(3, {{"ass-qv-3/", ""}, {"ass-qv-3/a.txt/", ""}, {"ass-qv-3/a.txt/b.txt", "bravo"}});
+    EXPECT_EQ(offerNewer(), std::vector<ErrorCode>{AssetsManager::UNZIP_FAILED});
+    expectInstalledPackIntact();
+    EXPECT_TRUE(log.contains("can not create directory " + storage() + "ass-qv-3/a.txt/"));
+    // The storage folder is at fault, not the archive: the download is kept for the next visit.
+    EXPECT_TRUE(engine::FileUtils::isFileExist(packageFile));
+    EXPECT_EQ(setting("ver-qv-3-srv"), "2");
+}
+
+TEST_F(AssetsFailureTest, PackageFileThatCannotBeCreatedFailsBeforeThePackIsAskedFor)
+{
+    publishVersion(3, "2");
+    publishPack(3, newerPack);
+    Recorder unused;
+    const std::string blocked = makeManager(3, unused)->packageFilePath();
+    ASSERT_TRUE(std::filesystem::create_directory(blocked));
+    server->requests();
+
+    EXPECT_EQ(offerNewer(), std::vector<ErrorCode>{AssetsManager::FILE_CREATE_FAILED});
+    EXPECT_TRUE(log.contains("can not create file " + blocked));
+    EXPECT_FALSE(log.contains("error when download package"));
+    const std::vector<std::string> requests = server->requests();
+    EXPECT_TRUE(std::none_of(requests.begin(), requests.end(),
+                             [](const std::string& line) { return line.find(".zip") != std::string::npos; }));
+    EXPECT_EQ(setting("ver-qv-3-srv"), "") << "nothing was downloaded";
+    std::filesystem::remove(blocked);
+    expectInstalledPackIntact();
 }
 
 struct HostileName {

@@ -390,8 +390,15 @@ TEST_F(LobbyTest, AtEntryTheRatePromptAndTheSpecialOfferOpenByTheirRules)
             store()->flush();
             srand48(c.seed);
         });
+        const long nextDraw = lrand48();
         auto* rate = find<RateDialogEx>(lobby);
         auto* offer = find<JRDialog>(lobby);
+        // The draw is made only for an offer seen before at an entry without the rate prompt.
+        srand48(c.seed);
+        if (c.offer != 0 && c.offerShownBefore && !c.ratePrompt) {
+            lrand48();
+        }
+        EXPECT_EQ(nextDraw, lrand48()) << "the entry drew from the game's random numbers only when due";
         EXPECT_EQ(rate != nullptr, c.ratePrompt);
         EXPECT_EQ(offer != nullptr, c.specialOffer);
         if (rate != nullptr) {

@@ -197,6 +197,7 @@ TEST_F(RemoteConfig, AReadableDocumentIsCopiedKeyByKeyWithOneFlushEach)
         EXPECT_EQ(Copies::read(), c.copied);
         EXPECT_EQ(flushes.take(), c.flushes);
         EXPECT_TRUE(log.contains(c.logged));
+        EXPECT_TRUE(log.contains(">> query success:\n" + c.document));
         EXPECT_EQ(server().requests(), std::vector<std::string>{"GET " + kConfigPath + " 200"}) << "one request";
         restartStore();
         EXPECT_EQ(Copies::read(), c.copied) << "on disk";

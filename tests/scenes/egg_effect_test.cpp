@@ -6,12 +6,19 @@
 
 #include "DialogModal.h"
 #include "Game1.h"
+#include "game/support/bonus_stage.h"
 
 #include "engine/layer_color.h"
 #include "engine/sprite.h"
 #include "engine/sprite_batch_node.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -73,6 +80,65 @@ TEST_F(EggEffect, TheEggDropsSplitsAndSpringsItsCoinsThenGoes)
     stepSeconds(3 * kDt);
     EXPECT_EQ(game->getChildrenCount(), before);
     EXPECT_EQ(DataCenter::sharedCenter()->getChips(), chips);
+}
+
+// One coin of the fountain as the seed gives it, in the order of the draws.
+struct FountainCoin {
+    std::string frame;
+    engine::Vec2 start;
+    engine::Vec2 end;
+    float duration;
+};
+
+std::vector<FountainCoin> replayFountain(long seed)
+{
+    testsupport::DrawReplay replay(seed);
+    std::vector<FountainCoin> coins(static_cast<std::size_t>(40 + replay.next(10)));
+    for (FountainCoin& coin : coins) {
+        coin.frame = "fly_coin" + std::to_string(replay.next(3)) + ".png";
+        const double angle = static_cast<double>(replay.next(360)) * std::numbers::pi / 180.0;
+        const double distance = static_cast<double>(replay.next(50));
+        coin.start = {static_cast<float>(480.0 + distance * std::cos(angle)),
+                      static_cast<float>(300.0 + distance * std::sin(angle))};
+        const long side = replay.next() % 2 == 1 ? 1 : -1;
+        const long reach = side * replay.next(300);
+        const long drift = side * (std::labs(reach) + replay.next(10));
+        replay.next(50);
+        const long fall = -(1000 + replay.next(50));
+        coin.end = coin.start + engine::Vec2(static_cast<float>(drift), static_cast<float>(fall));
+        coin.duration = static_cast<float>(0.125 + 0.2 * static_cast<double>(replay.next()) / 2147483648.0);
+    }
+    return coins;
+}
+
+TEST_F(EggEffect, TheFountainsCoinsFollowTheDrawsOfTheSeed)
+{
+    game->migameAddCoins(2500);
+    for (const long seed : {5L, 23L, 91L}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        game->flyCoinsBatch->removeAllChildren();
+        const std::vector<FountainCoin> expected = replayFountain(seed);
+        game->_flyCoins();
+        const auto& sprites = game->flyCoinsBatch->getChildren();
+        ASSERT_EQ(sprites.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            auto* coin = static_cast<engine::Sprite*>(sprites[i]);
+            EXPECT_EQ(coin->getFrameName(), expected[i].frame) << "coin " << i;
+            EXPECT_NEAR(coin->getPosition().x, expected[i].start.x, 1e-3f) << "coin " << i;
+            EXPECT_NEAR(coin->getPosition().y, expected[i].start.y, 1e-3f) << "coin " << i;
+            EXPECT_EQ(coin->getBlendFunc(), engine::BlendFunc::ADDITIVE);
+        }
+        // The first coin leaves at once, and fades where its path ends, below the screen, after its time.
+        engine::Node* first = sprites.front();
+        int frames = 0;
+        while (first->getOpacity() == 255 && frames < 60) {
+            headless::step();
+            ++frames;
+        }
+        EXPECT_NEAR(static_cast<float>(frames) * kDt, expected.front().duration, 1.5f * kDt);
+        EXPECT_NEAR(first->getPosition().x, expected.front().end.x, 1e-2f);
+        EXPECT_NEAR(first->getPosition().y, expected.front().end.y, 1e-2f);
+    }
 }
 
 TEST_F(EggEffect, ABonusSymbolBesideAnEggBreaksItForItsChipsAndPlaysTheEffect)

@@ -79,4 +79,38 @@ TEST_F(Leaving, OtherKeysDoNothing)
     EXPECT_EQ(host.named("aws_shutdown").size(), 0u);
 }
 
+// The scene goes while the reels of a spin turn whose own experience stays short of the next level but
+// whose experience symbols reach it: that level is paid with the spin.
+class LeavingWithSymbols : public SceneStage {};
+
+TEST_F(LeavingWithSymbols, TheLevelTheTurningSpinsSymbolsReachIsPaid)
+{
+    using V = ViewOfGame<Game4>;
+    // At level 1 the scene opens on the total bet 200: a spin adds 4 experience, each symbol 30.
+    DataCenter* data = startPlayer({.xp = firstXpOf(2) - 5});
+    Game4* game = open<Game4>();
+    Rows window = winningWindow();
+    window[0][2] = V::expId;
+    window[0][3] = V::expId;
+    queueWindow(window);
+    tapLayout(kSpinButton);
+    ASSERT_EQ(game->slotMachine->spinning, 1);
+    ASSERT_NE(game->slotMachine->result.exp, 0);
+    ASSERT_FALSE(game->levelUpPending);
+    ASSERT_EQ(data->getLevel(), 1);
+    const int64_t chips = data->getChips();
+    const int64_t payout = game->slotMachine->result.totalWin;
+    ASSERT_GT(payout, 0);
+    host.clear();
+
+    tapLayout(kHomeButton);
+    headless::step(2);
+    EXPECT_EQ(data->getXp(), firstXpOf(2) - 1 + 2 * 30);
+    ASSERT_EQ(data->getLevel(), 2);
+    EXPECT_EQ(data->getChips(), chips + payout + 2 * 500);
+    const auto scores = host.named("lb_save_score");
+    ASSERT_EQ(scores.size(), 1u);
+    EXPECT_EQ(scores[0].params["ud-exp"].asString(), std::to_string(data->getXp()));
+}
+
 }  // namespace

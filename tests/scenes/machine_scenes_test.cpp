@@ -20,6 +20,7 @@
 #include "utils/comp/CCBMFontEx.h"
 #include "utils/comp/CCMenuItemEx.h"
 
+#include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/menu_item_sprite.h"
 #include "engine/particle_system.h"
@@ -200,6 +201,39 @@ TYPED_TEST(MachineScenes, ATapOnTheSpinButtonSpinsTheMachineWithItsSound)
     EXPECT_EQ(game->spinStatus, GameEx::kStatusNormal);
     EXPECT_EQ(data->getChips(), chips - totalBet);
     EXPECT_EQ(game->winLabel->getTarget(), 0);
+}
+
+// The texts of the experience labels on the machine's reels now.
+std::vector<std::string> experienceTexts(engine::Node* root)
+{
+    std::vector<std::string> texts;
+    for (engine::Node* child : root->getChildren()) {
+        if (auto* label = dynamic_cast<engine::Label*>(child->getChildByTag(vornhalt::slots::kExperienceLabelTag))) {
+            texts.push_back(label->getString());
+        }
+        const std::vector<std::string> below = experienceTexts(child);
+        texts.insert(texts.end(), below.begin(), below.end());
+    }
+    return texts;
+}
+
+// The experience symbols the reels show take the worth of the newly chosen bet at once.
+TYPED_TEST(MachineScenes, ABetChangeGivesTheShownExperienceSymbolsTheirNewWorth)
+{
+    using Game = TypeParam;
+    using V = ViewOfGame<Game>;
+    // Level 5: the bets 50, 200, 300 and 400 are open; their experience bonuses are 5, 30, 60 and 100.
+    this->startPlayer({.xp = firstXpOf(5)});
+    Game* game = this->openGame();
+    ASSERT_EQ(game->betIndex, 3);
+    tapSpinShowing(game, quietWindowWith(V::expId));
+    ASSERT_TRUE(this->stepToSpinEnd(game));
+    EXPECT_EQ(experienceTexts(game->slotMachine), std::vector<std::string>(3, "1000"));
+    game->menuDecBet(nullptr);
+    EXPECT_EQ(experienceTexts(game->slotMachine), std::vector<std::string>(3, "600"));
+    game->menuDecBet(nullptr);
+    game->menuDecBet(nullptr);
+    EXPECT_EQ(experienceTexts(game->slotMachine), std::vector<std::string>(3, "50"));
 }
 
 // Machine 1 has no bonus scene: its win's double-up is pushed. The others push their bonus game, at the bet

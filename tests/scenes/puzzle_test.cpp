@@ -4,12 +4,18 @@
 #include "scenes/support/machine_windows.h"
 #include "scenes/support/scene_stage.h"
 
+#include "DialogModal.h"
+#include "DollerLayer.h"
 #include "Game3.h"
+#include "PuzzleCompDialogDelegateEx.h"
 #include "PuzzleCompDialogEx.h"
 #include "Title.h"
+#include "game/support/bonus_stage.h"
 #include "utils/comp/CCBMFontEx.h"
 #include "slots/FlyTargets.h"
 
+#include "engine/label.h"
+#include "engine/layer_color.h"
 #include "engine/sprite.h"
 
 #include <gtest/gtest.h>
@@ -150,13 +156,30 @@ TEST_F(Puzzle, TheRewardIsWorthTheLineBetOfTheSpinThatCompletedIt)
 
 TEST_F(Puzzle, NineInTenRewardsTakeThreeToSixHundredLineBetsTheRestUpToNineHundred)
 {
+    // The dialog is made first, and its money rain draws first; the reward's own draws follow them.
+    const std::size_t rainDraws = [] {
+        testsupport::DrawReplay replay(1);
+        engine::Retained<DollerLayer> rain(DollerLayer::create(false, 0.0f));
+        const long next = lrand48();
+        long value = replay.next();
+        while (value != next && value != -1) {
+            value = replay.next();
+        }
+        return replay.used() - 1;
+    }();
     int upper = 0;
     const int completions = 200;
     for (int seed = 1; seed <= completions; ++seed) {
+        testsupport::DrawReplay replay(seed);
+        for (std::size_t draw = 0; draw < rainDraws; ++draw) {
+            replay.next();
+        }
+        const long tier = replay.next(100);
+        const int64_t drawn = 300 + (tier <= 89 ? replay.next(300) : replay.next(600));
         game->puzzleCount = 5;
-        srand48(seed);
         game->_updatePuzzleInfo();
         const int64_t multiple = childrenOf<PuzzleCompDialogEx>(game).back()->reward / game->stakedLineBet() - 1;
+        ASSERT_EQ(multiple, drawn) << "seed " << seed << ", after " << rainDraws << " draws of the rain";
         ASSERT_GE(multiple, 300) << "seed " << seed;
         ASSERT_LE(multiple, 899) << "seed " << seed;
         upper += multiple >= 600 ? 1 : 0;
@@ -197,6 +220,74 @@ TEST_F(Puzzle, TheFlyInBlocksTouchesForItsFlightAndANewSceneStartsEmpty)
     game = open<Game3>();
     EXPECT_EQ(piecesShown(), firstShown(0));
     EXPECT_EQ(game->puzzleCount, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class RewardWatch final : public PuzzleCompDialogDelegateEx {
+public:
+    void onDismiss(int64_t reward) override { rewards.push_back(reward); }
+    std::vector<int64_t> rewards;
+};
+
+// The reward dialog on its own: the blade flies in and turns for 2 s, stretches into the amount, which grows
+// for 1 s and stays 1 s more, and the dialog goes with the advert and its delegate told, 4.3 s in all.
+TEST_F(Puzzle, TheRewardDialogTurnsTheBladeIntoTheAmountAndGoes)
+{
+    RewardWatch watch;
+    PuzzleCompDialogEx* dialog = PuzzleCompDialogEx::create();
+    dialog->delegate = &watch;
+    dialog->reward = 12345;
+    game->addChild(dialog);
+    const auto& parts = dialog->getChildren();
+    ASSERT_EQ(parts.size(), 4u);
+    EXPECT_NE(dynamic_cast<DialogModal*>(parts[0]), nullptr);
+    EXPECT_EQ(parts[1], dialog->dimLayer);
+    EXPECT_EQ(dialog->dimLayer->getOpacity(), 0);
+    EXPECT_NE(dynamic_cast<DollerLayer*>(parts[2]), nullptr);
+    EXPECT_EQ(parts[3], dialog->blade);
+    EXPECT_EQ(dialog->blade->getPosition(), kPuzzleTarget);
+    clearAudio();
+    host.clear();
+
+    dialog->show();
+    EXPECT_EQ(timesPlayed("sword"), 1u);
+    stepSeconds(0.5 + kDt);
+    EXPECT_EQ(dialog->blade->getPosition(), engine::Vec2(480.0f, 320.0f));
+    EXPECT_FLOAT_EQ(dialog->blade->getScale(), 1.1f);
+    stepSeconds(0.5);
+    EXPECT_EQ(dialog->dimLayer->getOpacity(), 100);
+    EXPECT_EQ(timesPlayed("egg_dimiss"), 0u);
+    stepSeconds(1.0);
+    EXPECT_EQ(timesPlayed("egg_dimiss"), 1u) << "the turns end 2 s in";
+    EXPECT_EQ(dialog->blade->getBlendFunc(), engine::BlendFunc::ADDITIVE);
+    const std::vector<engine::Label*> labels = childrenOf<engine::Label>(dialog);
+    ASSERT_EQ(labels.size(), 1u);
+    engine::Label* amount = labels[0];
+    EXPECT_EQ(amount->getString(), "$12345");
+    EXPECT_EQ(amount->getFontName(), "qv/fnt/fnt8.fnt");
+    EXPECT_EQ(amount->getPosition(), engine::Vec2(480.0f, 320.0f));
+
+    stepSeconds(0.3);
+    EXPECT_FLOAT_EQ(dialog->blade->getScaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(dialog->blade->getScaleY(), 10.0f);
+    EXPECT_FALSE(dialog->blade->isVisible());
+    stepSeconds(1.0);
+    EXPECT_FLOAT_EQ(amount->getScale(), 1.5f);
+    EXPECT_EQ(amount->getOpacity(), 255);
+    EXPECT_TRUE(watch.rewards.empty());
+    EXPECT_EQ(dialog->getParent(), game);
+
+    engine::Retained<PuzzleCompDialogEx> kept(dialog);
+    stepSeconds(1.0);
+    EXPECT_EQ(watch.rewards, std::vector<int64_t>{12345});
+    EXPECT_EQ(timesPlayed("congrats"), 1u);
+    const auto adverts = host.named("showCBADs");
+    ASSERT_EQ(adverts.size(), 1u);
+    EXPECT_EQ(adverts[0].params["cb"].asString(), "Home Screen");
+    EXPECT_EQ(dialog->getParent(), nullptr);
 }
 
 }  // namespace

@@ -147,6 +147,34 @@ TYPED_TEST(FireSpins, AFireSpinFollowsItsTriggerWithTheSweepAndTheGameScreenAdve
     EXPECT_EQ(data->getChips(), chips - bet + triggerWin + game->lastWin);
 }
 
+// A fire spin the machine refuses because its reels still turn still sweeps, with no spin sound of its own,
+// and the fire mode ends as a fire spin's end would.
+TYPED_TEST(FireSpins, AFireSpinTheBusyMachineRefusesStillSweepsWithoutItsSpinSound)
+{
+    using Game = TypeParam;
+    Game* game = this->template openGame<Game>();
+    tapSpinShowing(game, quietWindow());
+    ASSERT_EQ(game->slotMachine->spinning, 1);
+    const std::string spinSound = std::string(Game::SceneRow::spinSound).substr(7);
+    ASSERT_EQ(timesPlayed(spinSound), 1u);
+    game->onFireSpin();
+    clearAudio();
+    this->log.clear();
+
+    game->_checkAndSpin(GameEx::kStatusFire);
+    EXPECT_EQ(timesPlayed(spinSound), 0u);
+    EXPECT_TRUE(this->log.contains(">> fire spin refused (1): the fire spin ends"));
+    EXPECT_EQ(game->spinStatus, GameEx::kStatusNormal);
+    EXPECT_EQ(childrenTagged(game, GameEx::kInputBlockTag), 0u);
+    headless::step();
+    EXPECT_TRUE(game->fireParticles->isVisible());
+    EXPECT_EQ(game->fireParticles->getPositionY(), 120.0f);
+    EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"fire_spin"});
+    stepSeconds(1.3);
+    EXPECT_FALSE(game->fireParticles->isVisible());
+    EXPECT_NEAR(game->fireParticles->getPositionX(), 731.5f, 0.01f);
+}
+
 TEST_F(RealSpins, ABetOrBoosterChangedWhileTheReelsTurnCountsFromTheNextSpin)
 {
     using V = ViewOfGame<Game4>;

@@ -113,9 +113,10 @@ TYPED_TEST(Replacers, PiecesFlyIntoTheirCountersMiddleFirstAndTheFirstLandingSho
     EXPECT_EQ(DataCenter::sharedCenter()->getPuzzleWild(), 2);
 }
 
-TEST(ReplcacerCounter, ARiseDuringAGlowReplacesItAndAFallDoesNotGlow)
+class ReplcacerCounter : public SceneStage {};
+
+TEST_F(ReplcacerCounter, ARiseDuringAGlowReplacesItAndAFallDoesNotGlow)
 {
-    engine::headless::reset();
     Replcacer* counter = Replcacer::create(Replcacer::kWildType);
     counter->retain();
     counter->update2Value(2);
@@ -131,7 +132,7 @@ TEST(ReplcacerCounter, ARiseDuringAGlowReplacesItAndAFallDoesNotGlow)
     EXPECT_EQ(counter->getChildByTag(Replcacer::kGlowTag), nullptr);
     EXPECT_EQ(counter->label->getCurrent(), 4);
     counter->release();
-    engine::headless::reset();
+    EXPECT_EQ(resourceErrors(log.lines()), std::vector<std::string>());
 }
 
 }  // namespace

@@ -4,10 +4,14 @@
 #include "scenes/support/scene_stage.h"
 #include "scripted_game.h"
 
+#include "DialogModal.h"
 #include "StoreDialogEx.h"
+#include "Title.h"
+#include "Util.h"
 #include "utils/comp/CCBMFontEx.h"
 #include "utils/comp/CCMenuItemEx.h"
 
+#include "engine/layer_color.h"
 #include "engine/menu_item_sprite.h"
 #include "engine/sprite.h"
 #include "engine/sprite_batch_node.h"
@@ -227,6 +231,58 @@ TEST_F(SpinModes, TheFreeSpinBannerTakesTouchesForItsThreePointSixSeconds)
     EXPECT_EQ(blocks(), 1u);
 }
 
+// Over a screen dimmed to 150 the banner swings in from the left in 0.3 s, bobs down and up three times in
+// 3 s and swings out to the right in 0.3 s.
+TEST_F(SpinModes, TheFreeSpinBannerSwingsInBobsThreeTimesAndSwingsOut)
+{
+    game->onFreeSpin(10);
+    EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"free_spin"});
+    const auto& parts = game->getChildren().back()->getChildren();
+    ASSERT_EQ(parts.size(), 3u);
+    auto* dimmer = dynamic_cast<engine::LayerColor*>(parts[0]);
+    ASSERT_NE(dimmer, nullptr);
+    EXPECT_EQ(dimmer->getPosition(), engine::Vec2(-Util::offsetX(), -Util::offsetY()));
+    EXPECT_EQ(dimmer->getContentSize(), engine::Director::getInstance()->getWinSize());
+    EXPECT_EQ(dimmer->getOpacity(), 0);
+    EXPECT_NE(dynamic_cast<DialogModal*>(parts[1]), nullptr);
+    auto* banner = dynamic_cast<engine::Sprite*>(parts[2]);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->getFrameName(), "qv/gfx/img_fs.png");
+    const float w = banner->getContentSize().width;
+    EXPECT_EQ(banner->getPosition(), engine::Vec2(-w / 2.0f, 400.0f));
+    EXPECT_EQ(banner->getOpacity(), 0);
+
+    struct Moment {
+        double at;
+        float x, y, scale;
+    };
+    // Each a frame after the step ends, so the next one has just begun.
+    const Moment moments[] = {
+        {0.3, 480.0f, 400.0f, 1.0f},  {0.8, 480.0f, 390.0f, 0.95f}, {1.3, 480.0f, 400.0f, 1.05f},
+        {2.3, 480.0f, 400.0f, 1.05f}, {2.8, 480.0f, 390.0f, 0.95f},
+    };
+    double now = 0.0;
+    for (const Moment& moment : moments) {
+        SCOPED_TRACE("at " + std::to_string(moment.at) + " s");
+        stepSeconds(moment.at + kDt - now);
+        now = moment.at + kDt;
+        EXPECT_NEAR(banner->getPositionX(), moment.x, 0.5f);
+        EXPECT_NEAR(banner->getPositionY(), moment.y, 0.5f);
+        EXPECT_NEAR(banner->getScale(), moment.scale, 0.005f);
+        EXPECT_EQ(banner->getOpacity(), 255);
+        EXPECT_EQ(dimmer->getOpacity(), 150);
+    }
+    // Just before the swing out: back up and grown.
+    stepSeconds(3.3 - kDt - now);
+    EXPECT_NEAR(banner->getPositionY(), 400.0f, 0.5f);
+    EXPECT_NEAR(banner->getScale(), 1.05f, 0.005f);
+    EXPECT_EQ(banner->getOpacity(), 255);
+    now = 3.3 - kDt;
+    stepSeconds(3.6 - 2 * kDt - now);
+    EXPECT_GT(banner->getPositionX(), 960.0f) << "off the right edge";
+    EXPECT_LT(banner->getOpacity(), 30);
+}
+
 TEST_F(SpinModes, AFireSpinFollowsItsTriggerBehindTheBlockAndAsksForTheGameScreenAdvert)
 {
     tapLayout(kSpinButton);
@@ -298,6 +354,21 @@ TEST_F(SpinModes, ComingBackFromAPushedSceneEndsOnlyAuto)
         EXPECT_EQ(blocks(), c.blocks) << "status " << c.status;
         EXPECT_EQ(controlsOf(game).spinShown, c.after != GameEx::kStatusFree) << "status " << c.status;
     }
+}
+
+// What a pushed game paid shows when the scene comes back: the status bar and the HUD's gems count up to it.
+TEST_F(SpinModes, ComingBackFromAPushedSceneShowsTheBalancesItChanged)
+{
+    DataCenter* data = game->dataCenter;
+    engine::Director::getInstance()->pushScene(wrapInScene(engine::Layer::create()));
+    headless::step(2);
+    data->addChips(12345);
+    data->addGems(7);
+    EXPECT_NE(game->title->chipsLabel->getTarget(), data->getChips());
+    engine::Director::getInstance()->popScene();
+    headless::step(2);
+    EXPECT_EQ(game->title->chipsLabel->getTarget(), data->getChips());
+    EXPECT_EQ(game->gemsLabel->getTarget(), data->getGems());
 }
 
 TEST_F(SpinModes, AChainedSpinTheMachineRefusesEndsItsModeWithALogLine)

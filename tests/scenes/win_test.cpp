@@ -5,12 +5,14 @@
 #include "scripted_game.h"
 
 #include "BigWinDialogEx.h"
+#include "DoubleGame.h"
 #include "RateDialogEx.h"
 #include "utils/comp/CCBMFontEx.h"
 
 #include "engine/menu_item_sprite.h"
 #include "engine/particle_system.h"
 #include "engine/settings_store.h"
+#include "engine/testing/headless.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +150,40 @@ TEST_F(Wins, TheBigWinTestDividesByTheBetTheSpinWasStakedAt)
         game->onWin(c.win, 1.5f);
         EXPECT_EQ(childrenOf<BigWinDialogEx>(game).size(), c.bigWin ? 1u : 0u);
     }
+}
+
+// The double-up button tells what it stakes, goes, and brings the card game in through white with the last
+// win as its stake; it changes no balance itself.
+TEST_F(Wins, TheDoubleUpButtonBringsTheCardGameInThroughWhiteWithTheLastWin)
+{
+    namespace headless = engine::headless;
+    win(GameEx::kStatusNormal, 640);
+    ASSERT_TRUE(game->doubleItem->isVisible());
+    DataCenter* data = game->dataCenter;
+    const int64_t chips = data->getChips();
+    clearAudio();
+    log.clear();
+    tapLayout(kDoubleButton);
+    EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"button"});
+    EXPECT_TRUE(log.contains("u total win:640"));
+    EXPECT_TRUE(log.contains("u total bet:200"));
+    EXPECT_FALSE(game->doubleItem->isVisible());
+    headless::step();
+    EXPECT_TRUE(headless::isTransitionRunning());
+
+    // Half way the screen is all but white.
+    stepSeconds(0.25 - kDt);
+    bool white = false;
+    for (const engine::RecordedColorRect& rect : headless::renderer().colorRects()) {
+        white = white || (rect.color.r == 255 && rect.color.g == 255 && rect.color.b == 255 && rect.color.a > 220);
+    }
+    EXPECT_TRUE(white);
+    ASSERT_TRUE(stepUntil([] { return !headless::isTransitionRunning(); }, 0.5));
+    EXPECT_FALSE(game->isRunning());
+    auto* doubleUp = dynamic_cast<DoubleGame*>(headless::runningScene()->getChildren()[0]->getChildren()[0]);
+    ASSERT_NE(doubleUp, nullptr);
+    EXPECT_EQ(doubleUp->getStake(), 640);
+    EXPECT_EQ(data->getChips(), chips);
 }
 
 }  // namespace

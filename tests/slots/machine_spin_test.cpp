@@ -159,6 +159,35 @@ TYPED_TEST(MachineSpin, ALayerGoneBeforeThePresentationCreditsItsSpinAtOnce)
     EXPECT_EQ(this->log.startingWith(">> spin credited without its presentation: 600 chips").size(), 1u);
 }
 
+// Settled ahead of the layer's going, the spin is paid once: its presentation is called off, and the going
+// pays nothing more.
+TYPED_TEST(MachineSpin, ASpinSettledBeforeTheLayerGoesIsPaidOnce)
+{
+    using V = TypeParam;
+    auto* machine = this->template addMachine<V>();
+    setBalances(1000, 10, 1);
+    ASSERT_EQ(machine->spin(10, slots::kNormalSpin), slots::kSpinStarted);
+    slot_test::Rows rows = quietWindow();
+    rows[1][3] = V::expId;
+    injectResult(machine, rows);
+    machine->result.totalWin = 300;
+    machine->result.exp = 1;
+    engine::headless::step(30);
+    const Balances before = balances();
+    machine->settleUnpresentedSpin();
+    EXPECT_EQ(balances().chips - before.chips, 300);
+    EXPECT_EQ(balances().xp - before.xp, DataCenter::sharedCenter()->getExpBonus());
+
+    machine->settleUnpresentedSpin();
+    engine::headless::step(kRestFrames);
+    EXPECT_TRUE(this->observer.calls.empty()) << "no presentation follows";
+    machine->removeFromParent();
+    engine::headless::step();
+    EXPECT_EQ(balances().chips - before.chips, 300);
+    EXPECT_EQ(balances().xp - before.xp, DataCenter::sharedCenter()->getExpBonus());
+    EXPECT_EQ(this->log.startingWith(">> spin credited without its presentation").size(), 1u);
+}
+
 TYPED_TEST(MachineSpin, QuittingTheAppMidSpinCreditsTheSpin)
 {
     using V = TypeParam;

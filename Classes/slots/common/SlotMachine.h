@@ -45,11 +45,20 @@ public:
     static SlotMachine* create() { return engine::createWithInit<SlotMachine>(); }
 
     // A spin charged but not yet presented is credited now (its chips and experience), without reports.
-    ~SlotMachine() override
+    ~SlotMachine() override { settleUnpresentedSpin(); }
+
+    // Credits, once and without reports, the charged spin whose result is not presented yet, as the layer's
+    // going does: for a scene that goes while the reels turn and counts that spin's experience before it
+    // settles its own accounts. The spin's presentation is called off.
+    void settleUnpresentedSpin()
     {
-        if (spinning == 1) {
-            creditUnpresentedSpin<V>(observer != nullptr, result, chargedMultiplier, stakedExpBonus);
+        if (spinning != 1) {
+            return;
         }
+        spinning = 0;
+        unschedule(&SlotMachine::_stopCircle);
+        unschedule(&SlotMachine::_showCircleSpinResult);
+        creditUnpresentedSpin<V>(observer != nullptr, result, chargedMultiplier, stakedExpBonus);
     }
 
     bool init() override

@@ -4,7 +4,6 @@
 #include "engine/audio_recorder.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
-#include "engine/sprite.h"
 #include "engine/testing/headless.h"
 
 #include <cstdlib>
@@ -62,17 +61,6 @@ void BonusStage::push(engine::Scene* scene)
     engine::Director::getInstance()->pushScene(scene);
     engine::headless::step();
     ASSERT_EQ(engine::headless::runningScene(), scene);
-}
-
-std::vector<engine::Node*> BonusStage::showing(engine::Node* root, const std::string& image)
-{
-    std::vector<engine::Node*> found;
-    for (engine::Sprite* sprite : findAll<engine::Sprite>(root)) {
-        if (sprite->getFrameName() == image) {
-            found.push_back(sprite);
-        }
-    }
-    return found;
 }
 
 void BonusStage::stepSeconds(double seconds)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/support/game_fixture.h"
+#include "game/support/node_search.h"
 
 #include "engine/node.h"
 #include "engine/scene.h"
@@ -51,7 +52,7 @@ long findSeed(Predicate holds, long from = 1, long tries = 2000000)
     return -1;
 }
 
-class BonusStage : public GameTest {
+class BonusStage : public GameTest, protected NodeSearch {
 protected:
     // Frames of 1/64 s, so that the games' times fall on exact frames.
     static constexpr float kDt = 1.0f / 64.0f;
@@ -62,22 +63,6 @@ protected:
 
     // Pushes the scene over the stand-in machine scene and runs the frame in which it enters.
     void push(engine::Scene* scene);
-    // The first node of type T below root, depth first; null when none.
-    template <class T>
-    static T* find(engine::Node* root)
-    {
-        const std::vector<T*> all = findAll<T>(root);
-        return all.empty() ? nullptr : all.front();
-    }
-    template <class T>
-    static std::vector<T*> findAll(engine::Node* root)
-    {
-        std::vector<T*> found;
-        collect(root, found);
-        return found;
-    }
-    // The sprites below root that show the image.
-    static std::vector<engine::Node*> showing(engine::Node* root, const std::string& image);
 
     void stepSeconds(double seconds);
     double secondsSince(std::uint64_t frame) const;
@@ -93,18 +78,6 @@ protected:
     int64_t chips() const { return DataCenter::sharedCenter()->getChips(); }
 
     EnterCountingScene* below = nullptr;
-
-private:
-    template <class T>
-    static void collect(engine::Node* root, std::vector<T*>& found)
-    {
-        for (engine::Node* child : root->getChildren()) {
-            if (auto* match = dynamic_cast<T*>(child)) {
-                found.push_back(match);
-            }
-            collect(child, found);
-        }
-    }
 };
 
 }  // namespace testsupport

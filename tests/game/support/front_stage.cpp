@@ -1,7 +1,6 @@
 #include "game/support/front_stage.h"
 
 #include "engine/director.h"
-#include "engine/sprite.h"
 #include "engine/testing/headless.h"
 
 #include <algorithm>
@@ -48,17 +47,6 @@ bool FrontStage::awaitWorker(const std::function<bool()>& pending, std::chrono::
         }
     }
     return true;
-}
-
-std::vector<engine::Node*> FrontStage::showing(engine::Node* root, const std::string& image)
-{
-    std::vector<engine::Node*> found;
-    for (engine::Sprite* sprite : findAll<engine::Sprite>(root)) {
-        if (sprite->getFrameName() == image) {
-            found.push_back(sprite);
-        }
-    }
-    return found;
 }
 
 std::vector<std::string> FrontStage::resourceErrors() const

@@ -2,6 +2,7 @@
 // screen with the stand-in resources, frames of 1/64 s, and helpers to find what a scene holds.
 #pragma once
 
+#include "game/support/node_search.h"
 #include "game/support/ui_stage.h"
 
 #include "engine/node.h"
@@ -16,7 +17,7 @@
 
 namespace testsupport {
 
-class FrontStage : public UiStage {
+class FrontStage : public UiStage, protected NodeSearch {
 protected:
     // Frames of 1/64 s, so that the scenes' times fall on exact frames.
     static constexpr float kDt = 1.0f / 64.0f;
@@ -53,37 +54,8 @@ protected:
         return layerIn<T>(engine::headless::runningScene());
     }
 
-    // The first node of type T below root, depth first; null when none.
-    template <class T>
-    static T* find(engine::Node* root)
-    {
-        const std::vector<T*> all = findAll<T>(root);
-        return all.empty() ? nullptr : all.front();
-    }
-    template <class T>
-    static std::vector<T*> findAll(engine::Node* root)
-    {
-        std::vector<T*> found;
-        collect(root, found);
-        return found;
-    }
-    // The sprites below root that show the image file.
-    static std::vector<engine::Node*> showing(engine::Node* root, const std::string& image);
-
     // Log lines that tell of a missing or unreadable resource.
     std::vector<std::string> resourceErrors() const;
-
-private:
-    template <class T>
-    static void collect(engine::Node* root, std::vector<T*>& found)
-    {
-        for (engine::Node* child : root->getChildren()) {
-            if (auto* match = dynamic_cast<T*>(child)) {
-                found.push_back(match);
-            }
-            collect(child, found);
-        }
-    }
 };
 
 }  // namespace testsupport
