@@ -67,9 +67,11 @@ void PuzzleCompDialogEx::step2()
 {
     Util::playEffect("qv/sfx/egg_dimiss", false);
     blade->setBlendFunc(engine::BlendFunc::ADDITIVE);
-    engine::Label* amount =
-        engine::Label::createWithBMFont("$" + Util::int2Str(reward), "qv/fnt/fnt8.fnt", 0.0f,
-                                        engine::TextHAlignment::LEFT, engine::Vec2::ZERO);
+    // Appended rather than "$" + text, which g++ 12 at -O3 reports as a false overlapping copy.
+    std::string shown = "$";
+    shown += Util::int2Str(reward);
+    engine::Label* amount = engine::Label::createWithBMFont(shown, "qv/fnt/fnt8.fnt", 0.0f,
+                                                            engine::TextHAlignment::LEFT, engine::Vec2::ZERO);
     amount->setScale(10.0f);
     amount->setOpacity(0);
     amount->setPosition(kCentre);

@@ -95,7 +95,7 @@ TEST_P(AssetsNetworkFailureTest, IsANetworkFailureThatKeepsTheInstalledPack)
         std::filesystem::remove(serverRoot() + packFileName(3));
     }
     if (std::string(networkCase.name) == "VersionFileTooLong") {
-        publishVersion(3, "2" + std::string(1024, ' '));
+        publishVersion(3, std::string(1024, ' ').insert(0, 1, '2'));
     }
     EXPECT_EQ(offerNewer(!networkCase.versionFails), std::vector<ErrorCode>{AssetsManager::NETWORK_FAILED});
     expectInstalledPackIntact();

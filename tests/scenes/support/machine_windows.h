@@ -61,7 +61,10 @@ inline void queueWindow(const Rows& rows)
     std::string text;
     for (const auto& row : rows) {
         for (const int id : row) {
-            text += (text.empty() ? "" : ",") + std::to_string(id);
+            if (!text.empty()) {
+                text += ',';
+            }
+            text += std::to_string(id);
         }
     }
     DataCenter::sharedCenter()->newInstallerSymbols.push_back(text);
