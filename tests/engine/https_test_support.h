@@ -1,18 +1,11 @@
 // The HTTPS test server of this folder with certificates of a test CA, for the tests of secure transfers.
 #pragma once
 
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "support/child_process.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <vector>
-
-extern char** environ;
 
 namespace https_test {
 
@@ -50,43 +43,15 @@ struct Certificates {
 // The python HTTPS server of this folder (https_test_server.py), stopped by closing its standard input.
 class HttpsServer {
 public:
-    HttpsServer(const Certificates& certificates)
+    explicit HttpsServer(const Certificates& certificates)
+        : server_({"python3", (std::filesystem::path(__FILE__).parent_path() / "https_test_server.py").string(),
+                   certificates.cert(), certificates.key()})
     {
-        const std::string script = (std::filesystem::path(__FILE__).parent_path() / "https_test_server.py").string();
-        int input[2];
-        int output[2];
-        if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0) {
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, input[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, output[1], 1);
-        std::vector<std::string> arguments{"python3", script, certificates.cert(), certificates.key()};
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        if (posix_spawnp(&pid_, "python3", &actions, nullptr, argv.data(), environ) != 0) {
-            pid_ = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(input[0]);
-        ::close(output[1]);
-        stdin_ = input[1];
-        readPort(output[0]);
-        ::close(output[0]);
-    }
-    ~HttpsServer()
-    {
-        if (stdin_ >= 0) {
-            ::close(stdin_);
-        }
-        if (pid_ > 0) {
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
-        }
+        // Its first line: the TLS port and the plain one.
+        const std::string ports = server_.readLine(15000);
+        char* rest = nullptr;
+        port_ = static_cast<int>(std::strtol(ports.c_str(), &rest, 10));
+        plainPort_ = static_cast<int>(std::strtol(rest, nullptr, 10));
     }
 
     int port() const { return port_; }
@@ -98,25 +63,7 @@ public:
     }
 
 private:
-    void readPort(int descriptor)
-    {
-        std::string line;
-        pollfd waitFor{descriptor, POLLIN, 0};
-        while (line.find('\n') == std::string::npos && ::poll(&waitFor, 1, 15000) > 0) {
-            char chunk[64];
-            const ssize_t got = ::read(descriptor, chunk, sizeof chunk);
-            if (got <= 0) {
-                break;
-            }
-            line.append(chunk, static_cast<std::size_t>(got));
-        }
-        char* rest = nullptr;
-        port_ = static_cast<int>(std::strtol(line.c_str(), &rest, 10));
-        plainPort_ = static_cast<int>(std::strtol(rest, nullptr, 10));
-    }
-
-    pid_t pid_ = -1;
-    int stdin_ = -1;
+    testsupport::ChildProcess server_;
     int port_ = 0;
     int plainPort_ = 0;
 };

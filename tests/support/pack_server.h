@@ -1,10 +1,10 @@
 // The local pack server of tools/ (pack_server.py) run by a test: its files, rules and request log.
 #pragma once
 
+#include "support/child_process.h"
+
 #include <string>
 #include <vector>
-
-#include <sys/types.h>
 
 namespace testsupport {
 
@@ -12,9 +12,6 @@ class PackServer {
 public:
     // Serves the files of root; its CA and certificate go to certs. Stopped at destruction.
     PackServer(const std::string& root, const std::string& certs);
-    ~PackServer();
-    PackServer(const PackServer&) = delete;
-    PackServer& operator=(const PackServer&) = delete;
 
     bool running() const { return !base_.empty(); }
     // "https://127.0.0.1:PORT/"
@@ -29,10 +26,7 @@ public:
 private:
     std::string readLine();
 
-    pid_t pid_ = -1;
-    int input_ = -1;
-    int output_ = -1;
-    std::string pending_;
+    ChildProcess server_;
     std::string base_;
     std::string ca_;
 };
