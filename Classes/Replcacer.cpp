@@ -3,16 +3,11 @@
 #include "Util.h"
 #include "utils/comp/CCBMFontEx.h"
 
-#include "engine/actions_composite.h"
-#include "engine/actions_instant.h"
-#include "engine/actions_interval.h"
-
 #include <string>
 
 namespace {
 
 constexpr const char* kBadgeImage = "qv/gfx/img_replacer_tipsbg.png";
-constexpr float kGlowTime = 0.5f;
 
 }  // namespace
 
@@ -52,13 +47,5 @@ void Replcacer::update2Value(int count)
     if (shown >= count) {
         return;
     }
-    removeChildByTag(kGlowTag, true);
-    engine::Sprite* glow = Util::create(kBadgeImage, false);
-    glow->setPosition(badge->getPosition());
-    glow->setBlendFunc(engine::BlendFunc::ADDITIVE);
-    glow->setTag(kGlowTag);
-    addChild(glow);
-    glow->runAction(engine::Sequence::create(
-        engine::Spawn::create(engine::ScaleTo::create(kGlowTime, 2.0f), engine::FadeTo::create(kGlowTime, 0)),
-        engine::RemoveSelf::create()));
+    Util::breathOnce(this, kBadgeImage, badge->getPosition(), kGlowTag);
 }

@@ -28,7 +28,6 @@ constexpr int kChipsPage = 1;
 constexpr int kGemsPage = 2;
 constexpr int kGlowTag = 111;
 constexpr float kBarTime = 0.3f;
-constexpr float kGlowTime = 0.5f;
 constexpr const char* kBalanceFont = "qv/fnt/fnt12.fnt";
 constexpr const char* kLevelFont = "qv/fnt/fnt11.fnt";
 constexpr const char* kBadgeImage = "qv/gfx/img_level_tips.png";
@@ -188,15 +187,7 @@ bool Title::updateExp()
 
 void Title::breathTips()
 {
-    removeChildByTag(kGlowTag, true);
-    engine::Sprite* glow = Util::create(kBadgeImage, false);
-    glow->setPosition(levelTips->getPosition());
-    glow->setBlendFunc(engine::BlendFunc::ADDITIVE);
-    glow->setTag(kGlowTag);
-    addChild(glow);
-    glow->runAction(engine::Sequence::create(
-        engine::Spawn::create(engine::ScaleTo::create(kGlowTime, 2.0f), engine::FadeTo::create(kGlowTime, 0)),
-        engine::RemoveSelf::create()));
+    Util::breathOnce(this, kBadgeImage, levelTips->getPosition(), kGlowTag);
 }
 
 void Title::updateProgress()

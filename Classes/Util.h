@@ -76,6 +76,9 @@ public:
     static engine::ActionInterval* wave(float a, float b, float d);
     // For ever: the wave, then a pause of delay seconds.
     static engine::Action* waveForEver(float delay, float a, float b, float d);
+    // A copy of the image at the point of parent, added with the tag in place of the one before it, that
+    // glows once: it grows to twice its size and fades out in 0.5 s, drawn additively, then goes.
+    static void breathOnce(engine::Node* parent, const std::string& image, const engine::Vec2& at, int tag);
 
     // The process-wide instance that carries the clock; created on the first call, never destroyed.
     static Util* sharedInstance();

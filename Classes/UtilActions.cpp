@@ -1,8 +1,10 @@
-// Util's action factories: the pulse that invites a tap.
+// Util's action factories: the pulse that invites a tap, and the glow that marks a change.
 #include "Util.h"
 
 #include "engine/actions_composite.h"
+#include "engine/actions_instant.h"
 #include "engine/actions_interval.h"
+#include "engine/sprite.h"
 
 engine::ActionInterval* Util::wave(float a, float b, float d)
 {
@@ -19,4 +21,18 @@ engine::ActionInterval* Util::wave(float a, float b, float d)
 engine::Action* Util::waveForEver(float delay, float a, float b, float d)
 {
     return engine::RepeatForever::create(engine::Sequence::create(wave(a, b, d), engine::DelayTime::create(delay)));
+}
+
+void Util::breathOnce(engine::Node* parent, const std::string& image, const engine::Vec2& at, int tag)
+{
+    constexpr float kGlowTime = 0.5f;
+    parent->removeChildByTag(tag, true);
+    engine::Sprite* glow = create(image, false);
+    glow->setPosition(at);
+    glow->setBlendFunc(engine::BlendFunc::ADDITIVE);
+    glow->setTag(tag);
+    parent->addChild(glow);
+    glow->runAction(engine::Sequence::create(
+        engine::Spawn::create(engine::ScaleTo::create(kGlowTime, 2.0f), engine::FadeTo::create(kGlowTime, 0)),
+        engine::RemoveSelf::create()));
 }

@@ -3,6 +3,7 @@
 #include "engine/https_test_support.h"
 #include "engine/main_thread_queue.h"
 #include "engine/service_test_support.h"
+#include "support/direct_connection.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -84,10 +84,7 @@ class HttpClientTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
-                                 "no_proxy", "NO_PROXY"}) {
-            ::unsetenv(name);
-        }
+        testsupport::connectDirectly();
         folder = new service_test::TempFolder();
         certificates = new Certificates(folder->path());
         server = certificates->ok ? new HttpsServer(*certificates) : nullptr;

@@ -2,10 +2,10 @@
 #include "engine/https_test_support.h"
 #include "engine/secure_transfer.h"
 #include "engine/service_test_support.h"
+#include "support/direct_connection.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ostream>
 #include <string>
 
@@ -30,9 +30,7 @@ class SecureTransferTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
-            ::unsetenv(name);
-        }
+        testsupport::connectDirectly();
         folder = new service_test::TempFolder();
         certificates = new Certificates(folder->path());
         server = certificates->ok ? new HttpsServer(*certificates) : nullptr;

@@ -4,9 +4,9 @@
 #include "engine/secure_transfer.h"
 #include "engine/settings_store.h"
 #include "engine/testing/headless.h"
+#include "support/direct_connection.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 
 namespace assetstest {
@@ -46,9 +46,7 @@ void Recorder::noteResult()
 
 void AssetsTest::SetUpTestSuite()
 {
-    for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
-        ::unsetenv(name);
-    }
+    testsupport::connectDirectly();
     serverFolder = new testsupport::TempFolder();
     std::filesystem::create_directories(serverRoot());
     server = new testsupport::PackServer(serverRoot(), serverFolder->path() + "certs");

@@ -8,9 +8,9 @@
 #include "engine/settings_store.h"
 #include "engine/testing/headless.h"
 #include "engine/texture_cache.h"
+#include "support/direct_connection.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 
 namespace assetstest {
@@ -36,9 +36,7 @@ bool picturesPending(const LoadingGameEx& scene)
 
 void PackSceneStage::SetUpTestSuite()
 {
-    for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
-        ::unsetenv(name);
-    }
+    testsupport::connectDirectly();
     serverFolder = new testsupport::TempFolder();
     std::filesystem::create_directories(serverRoot());
     server = new testsupport::PackServer(serverRoot(), serverFolder->path() + "certs");

@@ -3,12 +3,12 @@
 #include "PackageId.h"
 
 #include "engine/http_client.h"
+#include "support/direct_connection.h"
 
 #include <sys/inotify.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -17,9 +17,7 @@ namespace testsupport {
 ConfigServer& ConfigServer::shared()
 {
     static ConfigServer* server = [] {
-        for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
-            ::unsetenv(name);
-        }
+        testsupport::connectDirectly();
         return new ConfigServer();
     }();
     return *server;
